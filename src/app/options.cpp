@@ -1,0 +1,151 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace vrk {
+namespace {
+
+using Setter = std::function<std::string(Options&, const std::string& value)>;
+
+std::optional<uint32_t> Number(const std::string& text) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
+  return value;
+}
+
+std::string SetMachine(Options& o, const std::string& value) {
+  static const std::map<std::string, machine::VideoCard> cards = {
+      {"svga", machine::VideoCard::svga},
+      {"vga", machine::VideoCard::vga},
+      {"ega", machine::VideoCard::ega},
+      {"svga-no101", machine::VideoCard::svgaNo101}};
+  const auto card = cards.find(value);
+  if (card == cards.end()) return "--machine takes svga, vga, ega or svga-no101";
+  o.machine.card = card->second;
+  return {};
+}
+
+std::string SetGranularity(Options& o, const std::string& value) {
+  const std::optional<uint32_t> kb = Number(value);
+  if (!kb || *kb == 0 || *kb > 64 || (*kb & (*kb - 1)) != 0) {
+    return "--granularity takes 1, 2, 4, 8, 16, 32 or 64";
+  }
+  o.machine.granularityKb = *kb;
+  return {};
+}
+
+Setter MemorySetter(uint32_t machine::Settings::*field, uint32_t limit, std::string name) {
+  return [field, limit, name](Options& o, const std::string& value) -> std::string {
+    const std::optional<uint32_t> bytes = Number(value);
+    if (!bytes || *bytes > limit) {
+      return name + " takes a number of bytes up to " + std::to_string(limit);
+    }
+    o.machine.*field = *bytes;
+    return {};
+  };
+}
+
+std::string SetHost(Options& o, const std::string& value) {
+  static const std::map<std::string, HostKind> hosts = {{"auto", HostKind::automatic},
+                                                        {"sdl", HostKind::sdl},
+                                                        {"terminal", HostKind::terminal},
+                                                        {"headless", HostKind::headless}};
+  const auto host = hosts.find(value);
+  if (host == hosts.end()) return "--host takes auto, sdl, terminal or headless";
+  o.host = host->second;
+  return {};
+}
+
+std::string SetScale(Options& o, const std::string& value) {
+  const std::optional<uint32_t> scale = Number(value);
+  if (!scale || *scale == 0 || *scale > 16) return "--scale takes a whole number from 1 to 16";
+  o.scale = *scale;
+  return {};
+}
+
+Setter Text(std::string Options::*field) {
+  return [field](Options& o, const std::string& value) -> std::string {
+    o.*field = value;
+    return {};
+  };
+}
+
+const std::map<std::string, Setter>& ValueOptions() {
+  static const std::map<std::string, Setter> options = {
+      {"--machine", SetMachine},
+      {"--granularity", SetGranularity},
+      {"--conventional", MemorySetter(&machine::Settings::conventionalFree,
+                                      machine::MaxConventionalFree, "--conventional")},
+      {"--extended", MemorySetter(&machine::Settings::extendedFree, machine::MaxExtendedFree,
+                                  "--extended")},
+      {"--host", SetHost},
+      {"--trace", Text(&Options::trace)},
+      {"--screenshot", Text(&Options::screenshot)},
+      {"--keys", Text(&Options::keys)},
+      {"--scale", SetScale},
+      {"--terminal-mode", Text(&Options::terminalMode)},
+  };
+  return options;
+}
+
+std::string ParseOne(Options& options, const std::string& argument) {
+  if (argument == "--help" || argument == "-h") {
+    options.help = true;
+    return {};
+  }
+  if (argument == "--fullscreen") {
+    options.fullscreen = true;
+    return {};
+  }
+  const size_t equals = argument.find('=');
+  const std::string name = argument.substr(0, equals);
+  const auto option = ValueOptions().find(name);
+  if (option == ValueOptions().end()) return "unknown option '" + argument + "'";
+  if (equals == std::string::npos) return name + " needs a value: " + name + "=...";
+  return option->second(options, argument.substr(equals + 1));
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  for (const std::string& argument : arguments) {
+    parsed.error = ParseOne(parsed.options, argument);
+    if (!parsed.error.empty()) break;
+  }
+  return parsed;
+}
+
+const char* const UsageText =
+    R"(Usage: vrk-info [OPTION]...
+Shows Vorkel's info page, read from VRK.NFO in the current directory.
+Keys: Down and Up change the topic, Right and Left scroll it, Esc leaves.
+
+The emulated PC:
+  --machine=CARD        svga (default), vga (no VESA BIOS), ega (no VGA),
+                        svga-no101 (a VESA BIOS without mode 0x101)
+  --granularity=KB      display window granularity: 1, 2, 4, 8, 16, 32 or 64 (default)
+  --conventional=BYTES  free conventional memory at start (default 614400)
+  --extended=BYTES      free extended memory at start (default 15728640)
+  --trace=FILE          write every interrupt, port access, IRQ and allocation to FILE
+
+Where the screen is shown:
+  --host=HOST           auto (default), sdl (a window), terminal, or headless
+  --scale=N             window scale (sdl; default: the largest that fits, at most 3)
+  --fullscreen          start in fullscreen (sdl)
+  --terminal-mode=MODE  force a terminal drawing mode (terminal)
+  --keys=LIST           keys to press, comma-separated (headless): esc, up, down,
+                        left, right, pause, enter, space, letters, digits, f1..f12,
+                        or raw keyboard controller bytes such as 0x1d
+  --screenshot=FILE     write the screen as an indexed PNG once the keys are done
+
+  --help                show this text
+
+Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
+64 for a wrong command line; 70 for an internal fault.
+)";
+
+}  // namespace vrk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/settings.h"
+
+namespace vrk {
+
+enum class HostKind : uint8_t { automatic, sdl, terminal, headless };
+
+// The command line: the emulated machine's settings and how the screen is shown.
+struct Options {
+  machine::Settings machine;
+  HostKind host = HostKind::automatic;
+  std::string trace;       // file for the platform trace; empty for none
+  std::string screenshot;  // PNG written when the scripted keys are done
+  std::string keys;        // scripted keys for the headless host
+  uint32_t scale = 0;      // window scale; 0 picks the largest that fits
+  bool fullscreen = false;
+  std::string terminalMode;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+extern const char* const UsageText;
+
+}  // namespace vrk

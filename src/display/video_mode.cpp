@@ -1,0 +1,98 @@
+#include "display/video_mode.h"
+
+namespace vrk {
+namespace {
+
+constexpr uint8_t VideoBios = 0x10;
+constexpr uint8_t VesaPresent = 0x4F;
+constexpr uint16_t EndOfModeList = 0xFFFF;
+
+uint16_t Word(std::span<const uint8_t> bytes, uint32_t offset) {
+  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void PointEsDiAt(Platform& platform, uint32_t block) {
+  platform.registers.es = static_cast<uint16_t>(block >> 4);
+  platform.registers.SetDi(static_cast<uint16_t>(block & 15));
+}
+
+}  // namespace
+
+ErrorCode SetupVideoMode(Platform& platform, VideoTables& tables) {
+  uint32_t block = 0;
+  if (const ErrorCode code = DetectVga(platform)) return code;
+  if (const ErrorCode code = AllocVesaBlock(platform, block)) return code;
+  if (const ErrorCode code = QueryVesaController(platform, block)) return code;
+  if (const ErrorCode code = FindChosenMode(platform, block)) return code;
+  if (const ErrorCode code = QueryChosenMode(platform, block)) return code;
+  if (const ErrorCode code = BuildTables(platform, block, tables)) return code;
+  return SetChosenMode(platform);
+}
+
+ErrorCode DetectVga(Platform& platform) {
+  platform.registers.SetAx(0x1A00);
+  platform.RealModeInt(VideoBios);
+  const bool vga = platform.registers.Al() == 0x1A && platform.registers.Bl() >= 7;
+  return vga ? Success : NoVga;
+}
+
+ErrorCode AllocVesaBlock(Platform& platform, uint32_t& block) {
+  const std::optional<uint32_t> address = platform.AllocConventional(VesaBlockSize);
+  if (!address) return AllocationError;
+  block = *address;
+  return Success;
+}
+
+ErrorCode QueryVesaController(Platform& platform, uint32_t block) {
+  platform.registers.SetAx(0x4F00);
+  PointEsDiAt(platform, block);
+  platform.RealModeInt(VideoBios);
+  return platform.registers.Al() == VesaPresent ? Success : NoVesa;
+}
+
+ErrorCode FindChosenMode(Platform& platform, uint32_t block) {
+  const std::span<const uint8_t> info = platform.Linear(block, VesaBlockSize);
+  uint32_t entry = uint32_t{Word(info, 16)} * 16 + Word(info, 14);
+  for (;; entry += 2) {
+    const uint16_t mode = Word(platform.Linear(entry, 2), 0);
+    if (mode == EndOfModeList) return ModeNotSupported;
+    if (mode == ChosenMode) return Success;
+  }
+}
+
+ErrorCode QueryChosenMode(Platform& platform, uint32_t block) {
+  platform.registers.SetAx(0x4F01);
+  platform.registers.SetCx(ChosenMode);
+  PointEsDiAt(platform, block);
+  platform.RealModeInt(VideoBios);
+  return platform.registers.Al() == VesaPresent ? Success : ModeNotSupported;
+}
+
+ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
+  const uint16_t granularity = Word(platform.Linear(block, VesaBlockSize), 4);
+  uint8_t shift = 0;
+  while ((64u >> shift) != granularity) {
+    // A window that does not move in steps of 1 to 64 KB cannot be used.
+    if (++shift > 6) return ModeNotSupported;
+  }
+  tables.bankShift = shift;
+  for (uint32_t step = 0; step < tables.bankTable.size(); ++step) {
+    tables.bankTable[step] = static_cast<uint16_t>(step << shift);
+  }
+  for (uint32_t y = 0; y < ScreenHeight; ++y) tables.rowTable[y] = y * ScreenWidth;
+  return Success;
+}
+
+ErrorCode SetChosenMode(Platform& platform) {
+  platform.registers.SetAx(0x4F02);
+  platform.registers.SetBx(ChosenMode);
+  platform.RealModeInt(VideoBios);
+  return platform.registers.Al() == VesaPresent ? Success : ModeNotSupported;
+}
+
+void SetTextMode(Platform& platform) {
+  platform.registers.SetAx(0x0003);
+  platform.RealModeInt(VideoBios);
+}
+
+}  // namespace vrk

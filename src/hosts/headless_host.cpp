@@ -1,0 +1,46 @@
+#include "hosts/headless_host.h"
+
+#include <algorithm>
+
+#include "hosts/screenshot.h"
+#include "machine/fault.h"
+#include "machine/pc.h"
+
+namespace hosts {
+namespace {
+
+constexpr uint8_t EscMake = 0x01;
+constexpr uint8_t EscBreak = 0x81;
+// Polls that find no key after Esc was pressed before the run counts as hung.
+constexpr uint32_t PollsAllowedAfterEsc = 1000;
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::vector<std::vector<uint8_t>> keys, std::string screenshotPath)
+    : keys(keys.begin(), keys.end()), screenshotPath(std::move(screenshotPath)) {}
+
+void HeadlessHost::WaitUntil(machine::Pc&, machine::Nanoseconds deadline) {
+  now = std::max(now, deadline);
+}
+
+void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
+  machine::Keyboard& keyboard = pc.keyboard();
+  if (!keyboard.Idle()) return;
+  if (!keys.empty()) {
+    for (const uint8_t byte : keys.front()) keyboard.Receive(byte);
+    keys.pop_front();
+    return;
+  }
+  if (!escPressed) {
+    if (!screenshotPath.empty()) screenshotError = WriteScreenshot(pc.vga(), screenshotPath);
+    keyboard.Receive(EscMake);
+    keyboard.Receive(EscBreak);
+    escPressed = true;
+    return;
+  }
+  if (++pollsAfterEsc > PollsAllowedAfterEsc) {
+    throw machine::MachineFault("the program still waits for keys after Esc");
+  }
+}
+
+}  // namespace hosts

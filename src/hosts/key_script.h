@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hosts {
+
+// The bytes that one key sends to the keyboard controller, press and release.
+using KeyBytes = std::vector<uint8_t>;
+
+struct KeyScript {
+  std::vector<KeyBytes> keys;
+  std::string error;  // empty when the whole list was understood
+};
+
+// Scan-code set 1 bytes of a named key (press then release): esc, up, down, left, right, pause,
+// enter, space, a..z, 0..9, f1..f12. Empty for a name it does not know.
+KeyBytes NamedKey(const std::string& name);
+
+// A comma-separated list of key names or raw controller bytes written 0xNN.
+KeyScript ParseKeyScript(const std::string& list);
+
+}  // namespace hosts

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "machine/vga.h"
+
+namespace machine {
+
+class Pc;
+
+// What the emulated PC needs from the world around it: time, someone to show the display and
+// someone to type. The PC calls the host; the program never does.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The emulated clock.
+  virtual Nanoseconds Now() = 0;
+  // The program cannot go on before `deadline` (it waits for the retrace): let the time pass,
+  // showing the frames that fall due on the way.
+  virtual void WaitUntil(Pc& pc, Nanoseconds deadline) = 0;
+  // The program asks for a key and none is on its way: the host may wait for the user, show
+  // frames, or type the next key into pc.keyboard().
+  virtual void KeyboardIdle(Pc& pc) = 0;
+  // The display has switched to another mode.
+  virtual void VideoModeChanged(Pc& pc, VideoMode mode) = 0;
+};
+
+}  // namespace machine

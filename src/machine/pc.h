@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+#include "machine/dos.h"
+#include "machine/host.h"
+#include "machine/irq.h"
+#include "machine/keyboard.h"
+#include "machine/memory.h"
+#include "machine/settings.h"
+#include "machine/trace.h"
+#include "machine/vga.h"
+#include "machine/video_bios.h"
+#include "platform/register_block.h"
+
+namespace machine {
+
+// A 386 with a VGA (and maybe a VESA BIOS), DOS, the keyboard controller, and the DOS extender's
+// services: the emulated PC that the program runs on.
+class Pc {
+ public:
+  Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console);
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  // A real-mode interrupt: the registers go in, come back, and FLAGS holds carry and zero.
+  void Interrupt(uint8_t number, vrk::RegisterBlock& registers);
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+  // Linear memory; the range 0xA0000 to 0xAFFFF is the display window.
+  std::span<uint8_t> Linear(uint32_t address, uint32_t size);
+
+  // The extender.
+  IrqHandler GetIrqHandler(uint8_t irq) const { return irqHandlers.at(irq); }
+  void SetIrqHandler(uint8_t irq, IrqHandler handler);
+  void DisableInterrupts();
+  void EnableInterrupts();
+  bool InterruptsEnabled() const { return interruptsEnabled; }
+  // Puts back the IRQ handlers found at start, then ends the process through DOS.
+  [[noreturn]] void Exit(uint8_t status);
+
+  Memory& memory() { return memory_; }
+  Vga& vga() { return vga_; }
+  const Vga& vga() const { return vga_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Host& host() { return host_; }
+  Trace& trace() { return trace_; }
+
+ private:
+  void DeliverIrqs();
+  void KeyboardService(vrk::RegisterBlock& registers);
+  uint8_t ReadInputStatus();
+
+  Host& host_;
+  Trace& trace_;
+  Memory memory_;
+  Vga vga_;
+  VideoBios videoBios;
+  Dos dos;
+  Keyboard keyboard_;
+  std::array<IrqHandler, 16> irqHandlers{};
+  std::array<IrqHandler, 16> startupIrqHandlers{};
+  bool interruptsEnabled = false;
+  bool deliveringIrq = false;
+  int lastInputStatus = -1;  // what the last read of 0x3DA returned
+};
+
+}  // namespace machine

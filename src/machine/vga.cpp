@@ -1,0 +1,66 @@
+#include "machine/vga.h"
+
+#include <algorithm>
+
+#include "machine/fault.h"
+
+namespace machine {
+
+Vga::Vga(uint32_t granularityKb) : granularityKb(granularityKb), displayMemory(DisplayMemorySize) {}
+
+void Vga::SetMode(VideoMode newMode) {
+  mode = newMode;
+  windowPosition = 0;
+  std::fill(displayMemory.begin(), displayMemory.end(), uint8_t{0});
+}
+
+bool Vga::SetWindowPosition(uint16_t position) {
+  if (uint64_t{position} * granularityKb * 1024 + WindowSize > DisplayMemorySize) return false;
+  windowPosition = position;
+  return true;
+}
+
+std::span<uint8_t> Vga::Window(uint32_t offset, uint32_t size) {
+  if (offset > WindowSize || size > WindowSize - offset) {
+    throw MachineFault("access past the end of the display window");
+  }
+  const uint32_t start = uint32_t{windowPosition} * granularityKb * 1024 + offset;
+  return std::span<uint8_t>(displayMemory).subspan(start, size);
+}
+
+bool Vga::InRetrace(Nanoseconds now) { return now < FrameStart(FrameAt(now)) + RetraceLength; }
+
+Nanoseconds Vga::FrameStart(uint64_t frame) { return (frame * 1'000'000'000 + 59) / 60; }
+
+Nanoseconds Vga::NextRetraceEdge(Nanoseconds now) {
+  const uint64_t frame = FrameAt(now);
+  const Nanoseconds retraceEnd = FrameStart(frame) + RetraceLength;
+  return now < retraceEnd ? retraceEnd : FrameStart(frame + 1);
+}
+
+uint8_t Vga::ReadInputStatus(Nanoseconds now) {
+  attributeExpectsIndex = true;
+  return InRetrace(now) ? 0x09 : 0x00;  // bit 3 vertical retrace, bit 0 display disabled
+}
+
+void Vga::WriteDacIndex(uint8_t index) { dacWrite = uint32_t{index} * 3; }
+
+void Vga::WriteDacData(uint8_t value) {
+  dac[dacWrite] = value & 0x3F;
+  dacWrite = (dacWrite + 1) % dac.size();
+}
+
+void Vga::WriteAttribute(uint8_t value) {
+  if (attributeExpectsIndex) {
+    attributeIndex = value & 0x1F;
+  } else {
+    attributes[attributeIndex] = value;
+  }
+  attributeExpectsIndex = !attributeExpectsIndex;
+}
+
+std::span<const uint8_t> Vga::Screen() const {
+  return std::span<const uint8_t>(displayMemory).first(ScreenWidth * ScreenHeight);
+}
+
+}  // namespace machine

@@ -1,0 +1,138 @@
+#include "machine/video_bios.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace machine {
+namespace {
+
+constexpr uint16_t VesaOk = 0x004F;
+constexpr uint16_t VesaFailed = 0x014F;
+constexpr uint16_t EndOfList = 0xFFFF;
+constexpr uint32_t OemStringAddress = 0xC0180;
+constexpr char OemString[] = "Emulated SVGA";
+
+// 640x400, 640x480, 800x600 and 1024x768 in 256 colours, as a 1 MB card of the period offers.
+constexpr std::array<uint16_t, 4> FullModeList = {0x100, 0x101, 0x103, 0x105};
+
+void Put16(std::span<uint8_t> block, uint32_t offset, uint16_t value) {
+  block[offset] = static_cast<uint8_t>(value);
+  block[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void Put32(std::span<uint8_t> block, uint32_t offset, uint32_t value) {
+  Put16(block, offset, static_cast<uint16_t>(value));
+  Put16(block, offset + 2, static_cast<uint16_t>(value >> 16));
+}
+
+uint32_t FarPointer(uint32_t linear) { return ((linear >> 4) << 16) | (linear & 15); }
+
+uint32_t EsDi(const vrk::RegisterBlock& r) { return uint32_t{r.es} * 16 + r.Di(); }
+
+}  // namespace
+
+VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeChanged)
+    : card(card), memory(memory), vga(vga), modeChanged(std::move(modeChanged)) {
+  std::vector<uint16_t> modes(FullModeList.begin(), FullModeList.end());
+  if (card == VideoCard::svgaNo101) std::erase(modes, uint16_t{0x101});
+  modes.push_back(EndOfList);
+  const std::span<uint8_t> list = memory.Bytes(ModeListAddress, modes.size() * 2);
+  for (uint32_t i = 0; i < modes.size(); ++i) Put16(list, i * 2, modes[i]);
+  std::memcpy(memory.Bytes(OemStringAddress, sizeof OemString).data(), OemString,
+              sizeof OemString);
+}
+
+bool VideoBios::Offers(uint16_t mode) const {
+  if (!HasVesa()) return false;
+  if (card == VideoCard::svgaNo101 && mode == 0x101) return false;
+  return std::find(FullModeList.begin(), FullModeList.end(), mode) != FullModeList.end();
+}
+
+void VideoBios::Call(vrk::RegisterBlock& r) {
+  if (r.Ax() == 0x1A00) return DisplayCombination(r);
+  if (r.Ah() == 0x00) return SetMode(r);
+  if (r.Ah() != 0x4F || !HasVesa()) return;  // an unknown function leaves the registers alone
+  switch (r.Al()) {
+    case 0x00:
+      return ControllerInfo(r);
+    case 0x01:
+      return ModeInfo(r);
+    case 0x02:
+      return SetVesaMode(r);
+    case 0x05:
+      return WindowControl(r);
+    default:
+      r.SetAx(VesaFailed);
+  }
+}
+
+void VideoBios::DisplayCombination(vrk::RegisterBlock& r) {
+  if (card == VideoCard::ega) return;  // an EGA BIOS does not know the function
+  r.SetAl(0x1A);
+  r.SetBx(0x0008);  // active: VGA with analogue colour display; no alternate display
+}
+
+void VideoBios::ControllerInfo(vrk::RegisterBlock& r) {
+  const std::span<uint8_t> block = memory.Bytes(EsDi(r), 256);
+  std::fill(block.begin(), block.end(), uint8_t{0});
+  std::memcpy(block.data(), "VESA", 4);
+  Put16(block, 4, 0x0102);
+  Put32(block, 6, FarPointer(OemStringAddress));
+  Put32(block, 10, 0);  // capabilities: fixed 6-bit DAC
+  Put32(block, 14, FarPointer(ModeListAddress));
+  Put16(block, 18, static_cast<uint16_t>(Vga::DisplayMemorySize / 65536));
+  r.SetAx(VesaOk);
+}
+
+void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
+  if (!Offers(r.Cx())) return r.SetAx(VesaFailed);
+  const std::span<uint8_t> block = memory.Bytes(EsDi(r), 256);
+  std::fill(block.begin(), block.end(), uint8_t{0});
+  const auto granularity = static_cast<uint16_t>(vga.GranularityKb());
+  Put16(block, 0, 0x001B);  // supported, extended information, colour, graphics
+  block[2] = 0x07;          // window A: exists, readable, writable
+  block[3] = 0x00;          // no window B
+  Put16(block, 4, granularity);
+  Put16(block, 6, 64);
+  Put16(block, 8, 0xA000);
+  Put16(block, 16, 640);
+  Put16(block, 18, 640);
+  Put16(block, 20, 480);
+  block[22] = 8;
+  block[23] = 16;
+  block[24] = 1;  // planes
+  block[25] = 8;  // bits per pixel
+  block[26] = 1;  // banks
+  block[27] = 4;  // packed pixel
+  block[29] = static_cast<uint8_t>(Vga::DisplayMemorySize / (640 * 480) - 1);  // image pages
+  block[30] = 1;
+  r.SetAx(VesaOk);
+}
+
+void VideoBios::SetVesaMode(vrk::RegisterBlock& r) {
+  if (r.Bx() != 0x101 || !Offers(0x101)) return r.SetAx(VesaFailed);
+  vga.SetMode(VideoMode::graphics640x480);
+  modeChanged(VideoMode::graphics640x480);
+  r.SetAx(VesaOk);
+}
+
+void VideoBios::WindowControl(vrk::RegisterBlock& r) {
+  if (r.Bl() != 0) return r.SetAx(VesaFailed);  // window B does not exist
+  if (r.Bh() == 1) {
+    r.SetDx(vga.WindowPosition());
+    return r.SetAx(VesaOk);
+  }
+  if (r.Bh() != 0 || !vga.SetWindowPosition(r.Dx())) return r.SetAx(VesaFailed);
+  r.SetAx(VesaOk);
+}
+
+void VideoBios::SetMode(vrk::RegisterBlock& r) {
+  if ((r.Al() & 0x7F) != 0x03) return;  // the program only ever asks for text mode 3
+  vga.SetMode(VideoMode::text);
+  modeChanged(VideoMode::text);
+  r.SetAl(0x30);  // text mode set
+}
+
+}  // namespace machine

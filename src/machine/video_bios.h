@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "machine/memory.h"
+#include "machine/settings.h"
+#include "machine/vga.h"
+#include "platform/register_block.h"
+
+namespace machine {
+
+// INT 10h as the card's BIOS answers it: display combination (1A00h), the VESA BIOS Extensions
+// 1.2 functions 4F00h, 4F01h, 4F02h and 4F05h, and the mode set AH = 00h for text mode 3.
+class VideoBios {
+ public:
+  // ROM address of the VBE mode list; below 1 MB so that real-mode code reaches it.
+  static constexpr uint32_t ModeListAddress = 0xC0100;
+
+  using ModeChanged = std::function<void(VideoMode)>;
+  VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeChanged);
+
+  void Call(vrk::RegisterBlock& registers);
+
+ private:
+  bool HasVesa() const { return card == VideoCard::svga || card == VideoCard::svgaNo101; }
+  bool Offers(uint16_t mode) const;
+  void DisplayCombination(vrk::RegisterBlock& registers);
+  void ControllerInfo(vrk::RegisterBlock& registers);
+  void ModeInfo(vrk::RegisterBlock& registers);
+  void SetVesaMode(vrk::RegisterBlock& registers);
+  void WindowControl(vrk::RegisterBlock& registers);
+  void SetMode(vrk::RegisterBlock& registers);
+
+  VideoCard card;
+  Memory& memory;
+  Vga& vga;
+  ModeChanged modeChanged;
+};
+
+}  // namespace machine

@@ -1,0 +1,86 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vrk {
+namespace {
+
+constexpr uint32_t OneMegabyte = 0x100000;
+constexpr uint32_t DirectChunk = 0xFFF0;
+
+}  // namespace
+
+InterruptResult Platform::RealModeInt(uint8_t number) {
+  pc.Interrupt(number, registers);
+  return {(registers.flags & CarryFlag) != 0, (registers.flags & ZeroFlag) != 0};
+}
+
+void Platform::PointDsDxAt(std::string_view text) {
+  using machine::Memory;
+  const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), Memory::TransferAreaSize - 1));
+  const std::span<uint8_t> area = pc.memory().Bytes(Memory::TransferArea, length + 1);
+  std::memcpy(area.data(), text.data(), length);
+  area[length] = 0;
+  registers.ds = static_cast<uint16_t>(Memory::TransferArea >> 4);
+  registers.SetDx(static_cast<uint16_t>(Memory::TransferArea & 15));
+}
+
+void Platform::PrintString(std::string_view text) {
+  PointDsDxAt(text);
+  registers.SetAh(0x09);
+  RealModeInt(0x21);
+}
+
+uint32_t Platform::AllocBounceBuffer() {
+  const std::optional<uint32_t> address = AllocConventional(BounceBufferSize);
+  if (!address) return 1;
+  bounceBuffer = *address;
+  return 0;
+}
+
+std::optional<uint16_t> Platform::FileOpen(std::string_view name) {
+  PointDsDxAt(name);
+  registers.SetAx(0x3D02);
+  if (RealModeInt(0x21).carry) return std::nullopt;
+  return registers.Ax();
+}
+
+bool Platform::FileClose(uint16_t handle) {
+  registers.SetBx(handle);
+  registers.SetAh(0x3E);
+  return !RealModeInt(0x21).carry;
+}
+
+InterruptResult Platform::ReadChunk(uint16_t handle, uint32_t linear, uint32_t count) {
+  registers.SetBx(handle);
+  registers.SetCx(static_cast<uint16_t>(count));
+  registers.ds = static_cast<uint16_t>(linear >> 4);
+  registers.SetDx(static_cast<uint16_t>(linear & 15));
+  registers.SetAh(0x3F);
+  return RealModeInt(0x21);
+}
+
+FileReadResult Platform::FileRead(uint16_t handle, uint32_t destination, uint32_t count) {
+  FileReadResult result;
+  const bool direct = uint64_t{destination} + count <= OneMegabyte;
+  uint32_t target = destination;
+  while (result.bytesRead < count) {
+    const uint32_t remaining = count - result.bytesRead;
+    const uint32_t chunk = std::min(remaining, direct ? DirectChunk : BounceBufferSize);
+    if (ReadChunk(handle, direct ? target : bounceBuffer, chunk).carry) {
+      result.failed = true;
+      return result;
+    }
+    const uint32_t got = registers.Ax();
+    if (!direct) {
+      std::memcpy(Linear(target, got).data(), Linear(bounceBuffer, got).data(), got);
+    }
+    result.bytesRead += got;
+    target += got;
+    if (got == 0) break;
+  }
+  return result;
+}
+
+}  // namespace vrk
