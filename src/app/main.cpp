@@ -53,7 +53,8 @@ int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace&
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vrk::ParsedOptions parsed = vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const vrk::ParsedOptions parsed =
+      vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
   if (options.help) {

@@ -18,7 +18,8 @@ InterruptResult Platform::RealModeInt(uint8_t number) {
 
 void Platform::PointDsDxAt(std::string_view text) {
   using machine::Memory;
-  const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), Memory::TransferAreaSize - 1));
+  const auto length =
+      static_cast<uint32_t>(std::min<size_t>(text.size(), Memory::TransferAreaSize - 1));
   const std::span<uint8_t> area = pc.memory().Bytes(Memory::TransferArea, length + 1);
   std::memcpy(area.data(), text.data(), length);
   area[length] = 0;
