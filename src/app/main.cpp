@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int UsageError = 64;
 constexpr int InternalFault = 70;
+constexpr int CannotCreateOutput = 73;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -31,6 +33,9 @@ std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string
   if (!script.error.empty()) {
     error = script.error;
     return nullptr;
+  }
+  if (options.host == vrk::HostKind::terminal) {
+    return hosts::TerminalHost::Create(options.terminalMode, error);
   }
   if (options.host != vrk::HostKind::headless) {
     error = "no display or terminal host is built in yet; use --host=headless";
@@ -70,12 +75,19 @@ int main(int argc, char** argv) {
   machine::Trace trace(traceFile.get());
 
   std::string error;
-  const std::unique_ptr<machine::Host> host = MakeHost(options, error);
+  std::unique_ptr<machine::Host> host = MakeHost(options, error);
   if (!host) return Usage(error);
 
   try {
-    return RunMachine(options, *host, trace);
+    const int status = RunMachine(options, *host, trace);
+    const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
+    if (headless != nullptr && !headless->ScreenshotError().empty()) {
+      std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());
+      return CannotCreateOutput;
+    }
+    return status;
   } catch (const machine::MachineFault& fault) {
+    host.reset();  // the terminal back to normal, so that the message stays readable
     std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
     return InternalFault;
   }

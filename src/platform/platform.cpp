@@ -84,4 +84,21 @@ FileReadResult Platform::FileRead(uint16_t handle, uint32_t destination, uint32_
   return result;
 }
 
+FileReadResult Platform::FileRead(uint16_t handle, std::span<uint8_t> destination) {
+  FileReadResult result;
+  while (result.bytesRead < destination.size()) {
+    const auto chunk = static_cast<uint32_t>(
+        std::min<size_t>(destination.size() - result.bytesRead, BounceBufferSize));
+    if (ReadChunk(handle, bounceBuffer, chunk).carry) {
+      result.failed = true;
+      return result;
+    }
+    const uint32_t got = registers.Ax();
+    std::memcpy(destination.data() + result.bytesRead, Linear(bounceBuffer, got).data(), got);
+    result.bytesRead += got;
+    if (got < chunk) break;
+  }
+  return result;
+}
+
 }  // namespace vrk
