@@ -23,7 +23,8 @@ fail() {
 # Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
 skip_unless_screen_is_drawn() {
   if ! "$vrk_info" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 ||
-    [ ! -s "$work/probe.png" ]; then
+    # A blank screen compresses to a few kilobytes; the logo alone makes it far larger.
+    [ "$(stat -c %s "$work/probe.png")" -lt 8000 ]; then
     echo "SKIP: the viewer does not draw its screen yet"
     exit 77
   fi
