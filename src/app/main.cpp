@@ -15,6 +15,7 @@ namespace {
 
 constexpr int UsageError = 64;
 constexpr int InternalFault = 70;
+constexpr int CannotCreateOutput = 73;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -53,7 +54,8 @@ int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace&
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vrk::ParsedOptions parsed = vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const vrk::ParsedOptions parsed =
+      vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
   if (options.help) {
@@ -73,7 +75,13 @@ int main(int argc, char** argv) {
   if (!host) return Usage(error);
 
   try {
-    return RunMachine(options, *host, trace);
+    const int status = RunMachine(options, *host, trace);
+    const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
+    if (headless != nullptr && !headless->ScreenshotError().empty()) {
+      std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());
+      return CannotCreateOutput;
+    }
+    return status;
   } catch (const machine::MachineFault& fault) {
     std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
     return InternalFault;

@@ -145,7 +145,8 @@ Where the screen is shown:
   --help                show this text
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
-64 for a wrong command line; 70 for an internal fault.
+64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
+cannot be written.
 )";
 
 }  // namespace vrk
