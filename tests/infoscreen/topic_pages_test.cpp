@@ -69,6 +69,20 @@ class TopicPagesTest : public ::testing::Test {
     }
     return shown;
   }
+  // The bar below the panel: outline, band and core, or nothing but the background.
+  void ExpectIndicator(bool shown) const {
+    if (shown) {
+      EXPECT_EQ(rig.ScreenAt(102, 436), TextColour);
+      EXPECT_EQ(rig.ScreenAt(636, 441), TextColour);
+      EXPECT_EQ(rig.ScreenAt(103, 437), ShadowColour);
+      EXPECT_EQ(rig.ScreenAt(104, 438), PanelBackground);
+      EXPECT_EQ(rig.ScreenAt(634, 439), PanelBackground);
+      return;
+    }
+    for (uint32_t y = 436; y < 442; ++y) {
+      for (uint32_t x = 102; x < 637; ++x) ASSERT_EQ(rig.ScreenAt(x, y), ShadowColour);
+    }
+  }
   uint8_t PanelAt(uint32_t x, uint32_t y) const {
     return rig.info.panel.Pixels()[y * PanelWidth + x];
   }
@@ -116,6 +130,7 @@ TEST_F(TopicPagesTest, SixViewsAndTheirTransitions) {
     EXPECT_EQ(Show(), *row.to);
     EXPECT_EQ(rig.info.view.highlightedTopic, row.to->topic);
     EXPECT_EQ(rig.info.view.indicatorShown, row.to->topic == 1);
+    ExpectIndicator(row.to->topic == 1);
     EXPECT_EQ(rig.info.view.scrolled, row.to->firstLine > 1);
   }
 }
@@ -216,6 +231,8 @@ TEST_F(TopicPagesTest, KeysTypedDuringARedrawWaitInOrder) {
   InstallKeyboardFilter(rig.machine.platform);
   for (const auto& key : {Down, Up, Right}) rig.machine.Type(key);
   RenderPage(rig.info);
+  // Taken from the controller while the panel went through the display window.
+  EXPECT_FALSE(rig.machine.pc.keyboard().BufferEmpty());
   std::vector<uint8_t> scanCodes;
   KeyState& keys = rig.info.keys;
   for (PollKey(rig.machine.platform, keys); keys.keyReady; PollKey(rig.machine.platform, keys)) {

@@ -68,19 +68,13 @@ TEST_F(KeyboardFilterTest, RemovalPutsThePreviousHandlerBack) {
 }
 
 TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* traceFile = open_memstream(&text, &size);
-  {
-    testing_support::TestMachine machine(traceFile);
-    InstallKeyboardFilter(machine.platform);
-    machine.pc.Out(0x61, 0x03);
-    machine.Type({0x61});
-    machine.platform.EnableInterrupts();
-  }
-  std::fclose(traceFile);
-  const std::string trace(text, size);
-  std::free(text);
+  testing_support::MemoryTrace memoryTrace;
+  testing_support::TestMachine machine(memoryTrace.file);
+  InstallKeyboardFilter(machine.platform);
+  machine.pc.Out(0x61, 0x03);
+  machine.Type({0x61});
+  machine.platform.EnableInterrupts();
+  const std::string trace = memoryTrace.Text();
   EXPECT_NE(trace.find("irq 1 61\nin 060 61\nin 061 03\nout 061 83\nout 061 03\nout 020 20\n"),
             std::string::npos)
       << trace;

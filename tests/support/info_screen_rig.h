@@ -15,7 +15,7 @@ namespace testing_support {
 // The info screen on the emulated PC in mode 0x101, with the synthetic font and the built-in
 // pages, before SetupScreen: the view is set as SetupScreen leaves it.
 struct InfoScreenRig {
-  InfoScreenRig() {
+  explicit InfoScreenRig(std::FILE* traceFile = nullptr) : machine(traceFile) {
     EXPECT_EQ(vrk::SetupVideoMode(machine.platform, tables), vrk::Success);
     info.view.topicCount = static_cast<uint8_t>(vrk::TopicTable[0]);
     info.view.nextLine = 1;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "machine/host.h"
 #include "machine/pc.h"
@@ -43,6 +45,27 @@ struct TestMachine {
   void Type(std::initializer_list<uint8_t> bytes) {
     for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
   }
+};
+
+// A trace written to memory, for reading back what the machine was asked to do.
+struct MemoryTrace {
+  MemoryTrace() = default;
+  MemoryTrace(const MemoryTrace&) = delete;
+  MemoryTrace& operator=(const MemoryTrace&) = delete;
+  ~MemoryTrace() {
+    if (file) std::fclose(file);
+    std::free(buffer);
+  }
+  // Everything written so far; the trace ends here.
+  std::string Text() {
+    std::fclose(file);
+    file = nullptr;
+    return std::string(buffer, size);
+  }
+
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* file = open_memstream(&buffer, &size);
 };
 
 // A font whose glyphs are easy to find: a space is empty, glyph 1 has only its leftmost column
