@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 #include "platform/platform.h"
@@ -32,6 +33,9 @@ std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string
   if (!script.error.empty()) {
     error = script.error;
     return nullptr;
+  }
+  if (options.host == vrk::HostKind::terminal) {
+    return hosts::TerminalHost::Create(options.terminalMode, error);
   }
   if (options.host != vrk::HostKind::headless) {
     error = "no display or terminal host is built in yet; use --host=headless";
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
   machine::Trace trace(traceFile.get());
 
   std::string error;
-  const std::unique_ptr<machine::Host> host = MakeHost(options, error);
+  std::unique_ptr<machine::Host> host = MakeHost(options, error);
   if (!host) return Usage(error);
 
   try {
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const machine::MachineFault& fault) {
+    host.reset();  // the terminal back to normal, so that the message stays readable
     std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
     return InternalFault;
   }
