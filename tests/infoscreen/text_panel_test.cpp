@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
+#include "../support/quiet_machine.h"
 
 namespace vrk {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
+#include "../support/quiet_machine.h"
 
 namespace vrk {
 namespace {
@@ -31,7 +31,7 @@ class KeyboardFilterTest : public ::testing::Test {
     InstallKeyboardFilter(machine.platform);
   }
 
-  testing_support::TestMachine machine;
+  testing_support::QuietMachine machine;
   Recorder recorder{machine.pc, {}};
 };
 
@@ -69,7 +69,7 @@ TEST_F(KeyboardFilterTest, RemovalPutsThePreviousHandlerBack) {
 
 TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
   testing_support::MemoryTrace memoryTrace;
-  testing_support::TestMachine machine(memoryTrace.file);
+  testing_support::QuietMachine machine(memoryTrace.file);
   InstallKeyboardFilter(machine.platform);
   machine.pc.Out(0x61, 0x03);
   machine.Type({0x61});
@@ -81,7 +81,7 @@ TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
 }
 
 TEST(PollKeyTest, WithNoKeyWaitingReturnsAtOnceAndKeepsTheScanCode) {
-  testing_support::TestMachine machine;
+  testing_support::QuietMachine machine;
   KeyState keys{0x42, true};
   PollKey(machine.platform, keys);
   EXPECT_FALSE(keys.keyReady);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/test_machine.h"
+#include "../support/quiet_machine.h"
 
 namespace machine {
 namespace {
@@ -25,7 +25,7 @@ class BiosKeyboardTest : public ::testing::Test {
     return keys;
   }
 
-  testing_support::TestMachine machine;
+  testing_support::QuietMachine machine;
 };
 
 TEST_F(BiosKeyboardTest, StoresMakeCodesWithTheirCharacters) {

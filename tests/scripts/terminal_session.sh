@@ -9,7 +9,7 @@ work=$(mktemp -d)
 socket="$work/tmux.sock"
 cleanup() {
   tmux -S "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || true  # a shell of the pane may still be on its way out
 }
 trap cleanup EXIT
 cd "$work"
@@ -34,7 +34,7 @@ tmx() { tmux -S "$socket" "$@"; }
 
 # A shell in a 100 x 40 pane.
 start_pane() {
-  env -i PATH="$PATH" HOME="$work" TERM=xterm-256color \
+  env -i PATH="$PATH" HOME="$work" HISTFILE=/dev/null TERM=xterm-256color \
     tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 40 "bash --norc --noprofile"
   tmx set-option -g status off
   wait_for "shell prompt" '[ -n "$(tmx capture-pane -p | tr -d "[:space:]")" ]'

@@ -8,7 +8,7 @@
 
 #include "display/video_mode.h"
 #include "infoscreen/info_screen.h"
-#include "test_machine.h"
+#include "quiet_machine.h"
 
 namespace testing_support {
 
@@ -30,7 +30,7 @@ struct InfoScreenRig {
     return machine.pc.vga().Screen()[y * machine::Vga::ScreenWidth + x];
   }
 
-  TestMachine machine;
+  QuietMachine machine;
   vrk::VideoTables tables;
   vrk::BankedScreen screen{machine.platform, tables};
   vrk::Palette palette{};

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../resources/logo_stream_builder.h"
+#include "quiet_machine.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
-#include "test_machine.h"
 
 namespace testing_support {
 

@@ -1,82 +1,80 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
+#include <unistd.h>
 
-#include "machine/host.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hosts/headless_host.h"
 #include "machine/pc.h"
+#include "machine/settings.h"
+#include "machine/trace.h"
 #include "platform/platform.h"
-#include "resources/font.h"
 
 namespace testing_support {
 
-// A host with a clock that jumps to every deadline and no one at the keyboard: keys reach the
-// machine only when a test hands them to pc.keyboard().
-class QuietHost : public machine::Host {
- public:
-  machine::Nanoseconds Now() override { return now; }
-  void WaitUntil(machine::Pc&, machine::Nanoseconds deadline) override {
-    now = std::max(now, deadline);
+// An emulated PC on virtual time with its console and trace caught in memory.
+struct TestMachine {
+  explicit TestMachine(const machine::Settings& settings = {},
+                       std::vector<std::vector<uint8_t>> keys = {})
+      : host(std::move(keys), ""),
+        console(std::tmpfile()),
+        traceFile(std::tmpfile()),
+        trace(traceFile),
+        pc(settings, host, trace, console),
+        platform(pc) {}
+  ~TestMachine() {
+    std::fclose(console);
+    std::fclose(traceFile);
   }
-  void KeyboardIdle(machine::Pc& pc) override {
-    if (onKeyboardIdle) onKeyboardIdle(pc);
-  }
-  void VideoModeChanged(machine::Pc&, machine::VideoMode) override {}
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
 
-  std::function<void(machine::Pc&)> onKeyboardIdle;
+  static std::string ReadAll(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    return text;
+  }
+  std::string Console() { return ReadAll(console); }
+  std::string TraceText() { return ReadAll(traceFile); }
+
+  hosts::HeadlessHost host;
+  std::FILE* console;
+  std::FILE* traceFile;
+  machine::Trace trace;
+  machine::Pc pc;
+  vrk::Platform platform;
+};
+
+// Runs a test in a fresh empty directory, the program's current directory, and removes it after.
+class InTemporaryDirectory {
+ public:
+  InTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrk-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(path);
+  }
+  ~InTemporaryDirectory() {
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(path);
+  }
+  InTemporaryDirectory(const InTemporaryDirectory&) = delete;
+  InTemporaryDirectory& operator=(const InTemporaryDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
 
  private:
-  machine::Nanoseconds now = 0;
+  std::filesystem::path path;
+  std::filesystem::path previous;
 };
-
-// The emulated PC with the program's platform seam over it.
-struct TestMachine {
-  explicit TestMachine(std::FILE* traceFile = nullptr) : trace(traceFile) {}
-
-  QuietHost host;
-  machine::Trace trace;
-  machine::Pc pc{machine::Settings{}, host, trace, stderr};
-  vrk::Platform platform{pc};
-
-  void Type(std::initializer_list<uint8_t> bytes) {
-    for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
-  }
-};
-
-// A trace written to memory, for reading back what the machine was asked to do.
-struct MemoryTrace {
-  MemoryTrace() = default;
-  MemoryTrace(const MemoryTrace&) = delete;
-  MemoryTrace& operator=(const MemoryTrace&) = delete;
-  ~MemoryTrace() {
-    if (file) std::fclose(file);
-    std::free(buffer);
-  }
-  // Everything written so far; the trace ends here.
-  std::string Text() {
-    std::fclose(file);
-    file = nullptr;
-    return std::string(buffer, size);
-  }
-
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&buffer, &size);
-};
-
-// A font whose glyphs are easy to find: a space is empty, glyph 1 has only its leftmost column
-// set, glyph 2 only its rightmost, every other glyph is a solid 8 x 16 block.
-inline std::array<uint8_t, vrk::FontSize> SyntheticFont() {
-  std::array<uint8_t, vrk::FontSize> font{};
-  for (uint32_t code = 0; code < 256; ++code) {
-    const uint8_t row = code == ' ' ? 0x00 : code == 1 ? 0x80 : code == 2 ? 0x01 : 0xFF;
-    for (uint32_t y = 0; y < vrk::GlyphHeight; ++y) font[code * vrk::GlyphHeight + y] = row;
-  }
-  return font;
-}
 
 }  // namespace testing_support
