@@ -92,7 +92,7 @@ void RenderPage(InfoScreen& info) {
   uint32_t row = FirstRow;
   uint32_t slot = 0;
   for (; slot < LinesPerView && pages[p] != PageMark; ++slot) {
-    const std::string_view line(&pages[p]);
+    const std::string_view line = pages.substr(p, pages.find('\0', p) - p);
     if (line.empty()) {
       row += EmptyLineRows;
     } else {
