@@ -9,8 +9,8 @@
 namespace hosts {
 
 // For measuring the window from outside: when the environment names a file in
-// VRK_SDL_FRAME_LOG, each key and each presented frame is written to it as one line,
-// "<microseconds since start> key|frame|leave". Off, it costs nothing.
+// VRK_SDL_FRAME_LOG, each key press, each presented frame and each request to leave (a window
+// close or a signal) is written to it as one line, "<microseconds since start> key|frame|leave".
 class FrameLog {
  public:
   FrameLog();

@@ -170,7 +170,7 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
   const KeyBytes bytes = Set1Bytes(scancode, pressed);
   if (bytes.empty()) return;
   for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
-  log.Record(Now(), "key");
+  if (pressed) log.Record(Now(), "key");
 }
 
 void SdlHost::RunHostKey(machine::Pc& pc, SDL_Scancode scancode) {
