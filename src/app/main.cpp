@@ -11,6 +11,7 @@
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 #include "platform/platform.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int UsageError = 64;
 constexpr int InternalFault = 70;
+constexpr int CannotCreateOutput = 73;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -34,9 +36,8 @@ std::unique_ptr<machine::Host> MakeSdlHost(const vrk::Options& options, std::str
   return hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}, error);
 }
 
-std::unique_ptr<machine::Host> MakeTerminalHost(const vrk::Options&, std::string& error) {
-  error = "the terminal host is not built in yet; use --host=headless";
-  return nullptr;
+std::unique_ptr<machine::Host> MakeTerminalHost(const vrk::Options& options, std::string& error) {
+  return hosts::TerminalHost::Create(options.terminalMode, error);
 }
 
 bool DisplayNamed() {
@@ -95,7 +96,8 @@ int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace&
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vrk::ParsedOptions parsed = vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const vrk::ParsedOptions parsed =
+      vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
   if (options.help) {
@@ -111,12 +113,19 @@ int main(int argc, char** argv) {
   machine::Trace trace(traceFile.get());
 
   std::string error;
-  const std::unique_ptr<machine::Host> host = MakeHost(options, error);
+  std::unique_ptr<machine::Host> host = MakeHost(options, error);
   if (!host) return Usage(error);
 
   try {
-    return RunMachine(options, *host, trace);
+    const int status = RunMachine(options, *host, trace);
+    const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
+    if (headless != nullptr && !headless->ScreenshotError().empty()) {
+      std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());
+      return CannotCreateOutput;
+    }
+    return status;
   } catch (const machine::MachineFault& fault) {
+    host.reset();  // the terminal back to normal, so that the message stays readable
     std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
     return InternalFault;
   }

@@ -66,6 +66,13 @@ std::string SetScale(Options& o, const std::string& value) {
   return {};
 }
 
+std::string SetTerminalMode(Options& o, const std::string& value) {
+  const std::optional<hosts::TerminalMode> mode = hosts::ParseTerminalMode(value);
+  if (!mode) return std::string("--terminal-mode takes ") + hosts::TerminalModeNames;
+  o.terminalMode = *mode;
+  return {};
+}
+
 Setter Text(std::string Options::*field) {
   return [field](Options& o, const std::string& value) -> std::string {
     o.*field = value;
@@ -86,7 +93,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--screenshot", Text(&Options::screenshot)},
       {"--keys", Text(&Options::keys)},
       {"--scale", SetScale},
-      {"--terminal-mode", Text(&Options::terminalMode)},
+      {"--terminal-mode", SetTerminalMode},
   };
   return options;
 }
@@ -136,7 +143,8 @@ Where the screen is shown:
   --host=HOST           auto (default), sdl (a window), terminal, or headless
   --scale=N             window scale (sdl; default: the largest that fits, at most 3)
   --fullscreen          start in fullscreen (sdl)
-  --terminal-mode=MODE  force a terminal drawing mode (terminal)
+  --terminal-mode=MODE  force a terminal drawing mode (terminal): kitty, sixel,
+                        iterm2, truecolor or 256 (default auto: what the terminal offers)
   --keys=LIST           keys to press, comma-separated (headless): esc, up, down,
                         left, right, pause, enter, space, letters, digits, f1..f12,
                         or raw keyboard controller bytes such as 0x1d
@@ -145,7 +153,8 @@ Where the screen is shown:
   --help                show this text
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
-64 for a wrong command line; 70 for an internal fault.
+64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
+cannot be written.
 )";
 
 }  // namespace vrk

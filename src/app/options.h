@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal_mode.h"
 #include "machine/settings.h"
 
 namespace vrk {
@@ -20,7 +21,7 @@ struct Options {
   std::string keys;        // scripted keys for the headless host
   uint32_t scale = 0;      // window scale; 0 picks the largest that fits
   bool fullscreen = false;
-  std::string terminalMode;
+  hosts::TerminalMode terminalMode = hosts::TerminalMode::automatic;
   bool help = false;
 };
 

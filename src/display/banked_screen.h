@@ -11,6 +11,10 @@ namespace vrk {
 
 // Drawing on the 640 x 480 screen through the 64 KB display window, moving the window with the
 // VESA BIOS only when a write needs another 64 KB step of display memory.
+//
+// Drawing never clips. A call that reaches outside the screen (an empty or too wide rectangle, a
+// rectangle or text past the right or bottom edge, a source shorter than the rectangle) draws
+// nothing and leaves the window where it is, so a wrong caller can never write past the screen.
 class BankedScreen {
  public:
   BankedScreen(Platform& platform, const VideoTables& tables);
@@ -28,6 +32,16 @@ class BankedScreen {
   uint16_t CurrentBank() const { return currentBank; }
 
  private:
+  // Hands `count` consecutive window bytes from `offset` on to `put` in runs that each lie in one
+  // step, moving the window on whenever a run ends at the end of the window.
+  template <typename Put>
+  void Advance(uint32_t& offset, uint32_t count, Put put);
+  // Moves from the byte after a row's last pixel to the first pixel of the next row.
+  void RowStep(uint32_t& offset, uint32_t skip);
+  // Selects the step of (x, y) and returns that pixel's window offset.
+  uint32_t Map(uint32_t x, uint32_t y);
+  void MoveWindow();
+
   Platform& platform;
   const VideoTables& tables;
   uint16_t currentBank = 0;

@@ -18,7 +18,8 @@ InterruptResult Platform::RealModeInt(uint8_t number) {
 
 void Platform::PointDsDxAt(std::string_view text) {
   using machine::Memory;
-  const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), Memory::TransferAreaSize - 1));
+  const auto length =
+      static_cast<uint32_t>(std::min<size_t>(text.size(), Memory::TransferAreaSize - 1));
   const std::span<uint8_t> area = pc.memory().Bytes(Memory::TransferArea, length + 1);
   std::memcpy(area.data(), text.data(), length);
   area[length] = 0;
@@ -79,6 +80,23 @@ FileReadResult Platform::FileRead(uint16_t handle, uint32_t destination, uint32_
     result.bytesRead += got;
     target += got;
     if (got == 0) break;
+  }
+  return result;
+}
+
+FileReadResult Platform::FileRead(uint16_t handle, std::span<uint8_t> destination) {
+  FileReadResult result;
+  while (result.bytesRead < destination.size()) {
+    const auto chunk = static_cast<uint32_t>(
+        std::min<size_t>(destination.size() - result.bytesRead, BounceBufferSize));
+    if (ReadChunk(handle, bounceBuffer, chunk).carry) {
+      result.failed = true;
+      return result;
+    }
+    const uint32_t got = registers.Ax();
+    std::memcpy(destination.data() + result.bytesRead, Linear(bounceBuffer, got).data(), got);
+    result.bytesRead += got;
+    if (got < chunk) break;
   }
   return result;
 }

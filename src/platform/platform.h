@@ -62,6 +62,9 @@ class Platform {
   std::optional<uint16_t> FileOpen(std::string_view name);
   bool FileClose(uint16_t handle);  // true on success
   FileReadResult FileRead(uint16_t handle, uint32_t destination, uint32_t count);
+  // A read into the program's own static storage, which lies above the first megabyte like any
+  // extended memory, so DOS fills it through the bounce buffer.
+  FileReadResult FileRead(uint16_t handle, std::span<uint8_t> destination);
 
  private:
   // Copies a text into the program's transfer area in low memory, where DOS can see it.

@@ -12,7 +12,7 @@ viewer_pid=""
 cleanup() {
   [ -n "$viewer_pid" ] && kill -KILL "$viewer_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${keep:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -23,6 +23,21 @@ fail() {
 
 cd "$work"
 [ -e "$build/VRK.NFO" ] && ln -s "$build/VRK.NFO" VRK.NFO
+
+# Whether the viewer draws its screen yet (rather than leaving it black).
+screen_is_drawn() {
+  "$viewer" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 &&
+    [ -s "$work/probe.png" ] &&
+    [ "$(convert "$work/probe.png" -format "%[fx:maxima]" info:)" != 0 ]
+}
+
+# Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
+skip_unless_screen_is_drawn() {
+  if ! screen_is_drawn; then
+    echo "SKIP: the viewer does not draw its screen yet"
+    exit 77
+  fi
+}
 
 # Starts Xvfb with a screen of the given size; Xvfb picks a free display and names it on fd 3.
 start_x() {

@@ -5,11 +5,9 @@
 set -uo pipefail
 source "$(dirname "$0")/sdl_session.sh" "$1"
 
+skip_unless_screen_is_drawn
 "$viewer" --host=headless --keys=right,right --screenshot="$work/headless.png" ||
   fail "the headless run failed"
-# TODO(sdl): screenshots are not written yet on main; compare once they are.
-screenshots=yes
-[ -s "$work/headless.png" ] || screenshots=""
 
 start_x 1280x1024
 start_viewer
@@ -28,14 +26,11 @@ wait_for_log key 2
 # The capture, brought back to 640 x 480, must match the headless screenshot; the two may round
 # the DAC's 6-bit colours to 8 bits differently, hence the small fuzz.
 differing=unknown
-[ -z "$screenshots" ] && differing=0
 for _ in $(seq 50); do
-  if [ -n "$screenshots" ] && [ "$(frames_after key)" -ge 1 ]; then
-    import -window "$window" "$work/window.png"
-    convert "$work/window.png" -filter point -resize 640x480 "$work/window-1x.png"
-    differing=$(compare -metric AE -fuzz 1% "$work/window-1x.png" "$work/headless.png" null: 2>&1)
-    [ "$differing" = 0 ] && break
-  fi
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -filter point -resize 640x480 "$work/window-1x.png"
+  differing=$(compare -metric AE -fuzz 1% "$work/window-1x.png" "$work/headless.png" null: 2>&1)
+  [ "$differing" = 0 ] && break
   sleep 0.1
 done
 [ "$differing" = 0 ] || fail "the window differs from the headless screenshot in $differing pixels"
@@ -45,7 +40,7 @@ for _ in $(seq 100); do
   [ "$(grep -c screenshot "$work/err.txt")" -ge 2 ] && break
   sleep 0.05
 done
-[ -n "$screenshots" ] && for shot in vrk-info-0001.png vrk-info-0002.png; do
+for shot in vrk-info-0001.png vrk-info-0002.png; do
   [ -s "$shot" ] || fail "F12 saved no $shot: $(cat "$work/err.txt")"
   same=$(compare -metric AE "$shot" "$work/headless.png" null: 2>&1)
   [ "$same" = 0 ] || fail "$shot differs from the headless screenshot in $same pixels"

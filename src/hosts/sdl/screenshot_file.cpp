@@ -28,7 +28,8 @@ ScreenshotFile ClaimScreenshotFile(const std::filesystem::path& directory) {
       ::close(fd);
       return {std::move(path), {}};
     }
-    if (errno != EEXIST) return {{}, "cannot create " + path.string() + ": " + std::strerror(errno)};
+    if (errno != EEXIST)
+      return {{}, "cannot create " + path.string() + ": " + std::strerror(errno)};
   }
   return {{}, "every name from " + Name(1) + " to " + Name(LastNumber) + " is taken"};
 }

@@ -50,15 +50,30 @@ SdlHost::~SdlHost() {
   signals.reset();
 }
 
-Nanoseconds SdlHost::Now() {
-  return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count());
+Nanoseconds SdlHost::RealNow() const {
+  return static_cast<Nanoseconds>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count());
 }
 
-void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) { Run(pc, deadline, false); }
+Nanoseconds SdlHost::Now() {
+  return RealNow() - lag;
+}
 
-void SdlHost::KeyboardIdle(machine::Pc& pc) { Run(pc, std::nullopt, true); }
+// The program waits for the retrace by polling a bit that stays set for only 64 microseconds; a
+// host that wakes a little late, or spends a millisecond presenting the frame, would miss it and
+// cost the program a whole frame. So a wait ends with the emulated clock exactly at the deadline,
+// the clock lags real time by the lateness, and the next wait takes the lag back as far as it can
+// without jumping past what the program waits for.
+void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
+  if (RealNow() < deadline) lag = 0;
+  Run(pc, deadline + lag, false);
+  lag = RealNow() - deadline;
+}
+
+void SdlHost::KeyboardIdle(machine::Pc& pc) {
+  Run(pc, std::nullopt, true);
+}
 
 void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   const bool nowGraphics = mode == machine::VideoMode::graphics640x480;
@@ -79,7 +94,7 @@ void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
 void SdlHost::Run(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey) {
   for (;;) {
     HandleEvents(pc);
-    const Nanoseconds now = Now();
+    const Nanoseconds now = RealNow();
     if (now >= nextRetrace) {
       ShowFrameIfDue(pc.vga());
       nextRetrace = Vga::FrameStart(Vga::FrameAt(now) + 1);
@@ -97,7 +112,7 @@ void SdlHost::SleepUntil(std::optional<Nanoseconds> wake) {
     SDL_WaitEvent(nullptr);
     return;
   }
-  const Nanoseconds now = Now();
+  const Nanoseconds now = RealNow();
   if (*wake <= now) return;
   // SDL waits in whole milliseconds; the last fraction is slept without watching for events.
   const Nanoseconds remaining = *wake - now;
@@ -170,7 +185,7 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
   const KeyBytes bytes = Set1Bytes(scancode, pressed);
   if (bytes.empty()) return;
   for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
-  if (pressed) log.Record(Now(), "key");
+  if (pressed) log.Record(RealNow(), "key");
 }
 
 void SdlHost::RunHostKey(machine::Pc& pc, SDL_Scancode scancode) {
@@ -198,7 +213,7 @@ void SdlHost::SaveScreenshot(const machine::Vga& vga) {
 }
 
 void SdlHost::Leave(machine::Pc& pc, uint8_t status) {
-  log.Record(Now(), "leave");
+  log.Record(RealNow(), "leave");
   if (++leaveRequests > 1) throw machine::ProcessExit{status};
   pc.keyboard().Receive(EscMake);
   pc.keyboard().Receive(EscBreak);
@@ -219,7 +234,7 @@ void SdlHost::ShowFrameIfDue(const Vga& vga) {
   shownDac = vga.Dac();
   shownBorder = vga.Border();
   redraw = false;
-  log.Record(Now(), "frame");
+  log.Record(RealNow(), "frame");
 }
 
 }  // namespace hosts

@@ -41,8 +41,9 @@ class SdlHost : public machine::Host {
   void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
 
  private:
-  // Handles events and shows frames until the deadline passes or, with untilKey, a key is on its
-  // way to the program.
+  machine::Nanoseconds RealNow() const;
+  // Handles events and shows frames until the real-time deadline passes or, with untilKey, a key
+  // is on its way to the program.
   void Run(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
   void SleepUntil(std::optional<machine::Nanoseconds> wake);
   void HandleEvents(machine::Pc& pc);
@@ -62,6 +63,7 @@ class SdlHost : public machine::Host {
   std::unique_ptr<SignalWatch> signals;
   std::unique_ptr<SdlWindow> window;
   FrameLog log;
+  machine::Nanoseconds lag = 0;  // how far the emulated clock is behind real time
   bool graphics = false;
   bool redraw = false;  // the window lost its picture: show a frame even if nothing changed
   machine::Nanoseconds nextRetrace = 0;

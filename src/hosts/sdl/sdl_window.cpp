@@ -10,7 +10,9 @@ constexpr int Width = machine::Vga::ScreenWidth;
 constexpr int Height = machine::Vga::ScreenHeight;
 
 // The DAC's 6-bit intensities spread over 0 to 255, so that 63 is full white.
-uint8_t Intensity(uint8_t dac) { return static_cast<uint8_t>((dac << 2) | (dac >> 4)); }
+uint8_t Intensity(uint8_t dac) {
+  return static_cast<uint8_t>((dac << 2) | (dac >> 4));
+}
 
 uint32_t StartScale(uint32_t requested) {
   if (requested != 0) return requested;
@@ -19,7 +21,9 @@ uint32_t StartScale(uint32_t requested) {
   return FittingScale(usable.w, usable.h, DefaultMaxScale);
 }
 
-std::string Failed(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string Failed(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   // Vsync where the driver offers it; a renderer without it still works.
@@ -29,6 +33,12 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, 0);
 }
 
+// SDL falls back to drivers that draw into memory when there is no display; nobody would see
+// those windows.
+bool ShowsNothing(const char* driver) {
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen, std::string& error) {
@@ -36,10 +46,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen, std:
     error = Failed("cannot start SDL's video");
     return nullptr;
   }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error =
+        std::string("SDL found no display, only its '") + SDL_GetCurrentVideoDriver() + "' driver";
+    SDL_Quit();
+    return nullptr;
+  }
   const int factor = static_cast<int>(StartScale(scale));
-  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        Width * factor, Height * factor,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  SDL_Window* window =
+      SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * factor,
+                       Height * factor, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                       SDL_TEXTUREACCESS_STREAMING, Width, Height)
@@ -77,7 +93,9 @@ void SdlWindow::Show() {
   SDL_RaiseWindow(window);
 }
 
-void SdlWindow::Hide() { SDL_HideWindow(window); }
+void SdlWindow::Hide() {
+  SDL_HideWindow(window);
+}
 
 void SdlWindow::ToggleFullscreen() {
   fullscreen = !fullscreen;

@@ -46,7 +46,6 @@ class SdlWindow {
   explicit SdlWindow(Parts parts);  // only Open makes the parts
 
  private:
-
   SDL_Window* window;
   SDL_Renderer* renderer;
   SDL_Texture* texture;

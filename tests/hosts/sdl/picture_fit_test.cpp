@@ -15,12 +15,10 @@ TEST(PictureFit, OpensAtTheLargestScaleThatFitsUpToTheLimit) {
     int32_t width, height;
     uint32_t maxScale, scale;
   } const cases[] = {
-      {1920, 1050, 3, 2},  // a full-HD desktop less its panel
-      {3840, 2100, 3, 3},  // 4K: three is the limit
-      {3840, 2100, 4, 4},
-      {1280, 960, 3, 2},   // exactly twice
-      {1280, 959, 3, 1},
-      {800, 600, 3, 1},
+      {1920, 1050, 3, 2},                     // a full-HD desktop less its panel
+      {3840, 2100, 3, 3},                     // 4K: three is the limit
+      {3840, 2100, 4, 4}, {1280, 960, 3, 2},  // exactly twice
+      {1280, 959, 3, 1},  {800, 600, 3, 1},
       {320, 200, 3, 1},  // too small even for once: still once
   };
   for (const Case& c : cases) {

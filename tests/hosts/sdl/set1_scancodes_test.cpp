@@ -1,8 +1,7 @@
 #include "hosts/sdl/set1_scancodes.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_keyboard.h>
+#include <gtest/gtest.h>
 
 #include <map>
 

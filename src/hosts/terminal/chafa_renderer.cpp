@@ -1,0 +1,88 @@
+#include "hosts/terminal/chafa_renderer.h"
+
+#include <string_view>
+
+#include "machine/vga.h"
+
+namespace hosts {
+namespace {
+
+ChafaPixelMode PixelMode(TerminalMode mode) {
+  switch (mode) {
+    case TerminalMode::kitty:
+      return CHAFA_PIXEL_MODE_KITTY;
+    case TerminalMode::sixel:
+      return CHAFA_PIXEL_MODE_SIXELS;
+    case TerminalMode::iterm2:
+      return CHAFA_PIXEL_MODE_ITERM2;
+    default:
+      return CHAFA_PIXEL_MODE_SYMBOLS;
+  }
+}
+
+// The sequences of the terminal named by the environment, completed with chafa's fallbacks: a
+// mode forced on the command line needs its sequences even where the environment does not know
+// them.
+ChafaTermInfo* OutputSequences() {
+  ChafaTermDb* db = chafa_term_db_get_default();
+  gchar** environment = g_get_environ();
+  ChafaTermInfo* info = chafa_term_db_detect(db, environment);
+  g_strfreev(environment);
+  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+  chafa_term_info_supplement(info, fallback);
+  chafa_term_info_unref(fallback);
+  return info;
+}
+
+std::vector<std::string> SplitRows(std::string_view text) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    rows.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+}  // namespace
+
+ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
+    : symbols(PixelMode(mode) == CHAFA_PIXEL_MODE_SYMBOLS), termInfo(OutputSequences()) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, PixelMode(mode));
+  chafa_canvas_config_set_canvas_mode(config, mode == TerminalMode::colors256
+                                                  ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
+  if (mode == TerminalMode::sixel) {
+    // A sixel image is placed by pixels, not cells: one cell of exactly the picture's size keeps
+    // it at full resolution whatever the terminal's cells are.
+    chafa_canvas_config_set_geometry(config, 1, 1);
+    chafa_canvas_config_set_cell_geometry(config, static_cast<gint>(layout.pixelWidth),
+                                          static_cast<gint>(layout.pixelHeight));
+  } else {
+    chafa_canvas_config_set_geometry(config, static_cast<gint>(layout.columns),
+                                     static_cast<gint>(layout.rows));
+    if (!symbols) {
+      chafa_canvas_config_set_cell_geometry(config, static_cast<gint>(layout.cellWidth),
+                                            static_cast<gint>(layout.cellHeight));
+    }
+  }
+  canvas.reset(chafa_canvas_new(config));
+  chafa_canvas_config_unref(config);
+}
+
+std::vector<std::string> ChafaRenderer::Render(std::span<const uint8_t> rgba) {
+  constexpr gint Width = machine::Vga::ScreenWidth;
+  constexpr gint Height = machine::Vga::ScreenHeight;
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), Width,
+                               Height, Width * 4);
+  GString* printed = chafa_canvas_print(canvas.get(), termInfo.get());
+  const std::string_view text(printed->str, printed->len);
+  std::vector<std::string> rows =
+      symbols ? SplitRows(text) : std::vector<std::string>{std::string(text)};
+  g_string_free(printed, TRUE);
+  return rows;
+}
+
+}  // namespace hosts

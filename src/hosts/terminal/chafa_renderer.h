@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chafa.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal_mode.h"
+
+namespace hosts {
+
+// Turns a picture into what the terminal draws, with libchafa: character cells in direct or 256
+// colours, or one image in the kitty, sixel or iTerm2 protocol.
+class ChafaRenderer {
+ public:
+  // `mode` is a chosen one, never automatic.
+  ChafaRenderer(TerminalMode mode, const PictureLayout& layout);
+
+  // `rgba` is the 640 x 480 screen, 4 bytes a pixel. Returns one string per canvas row for
+  // character cells, a single string for an image; each starts at the left of its row.
+  std::vector<std::string> Render(std::span<const uint8_t> rgba);
+
+ private:
+  struct Unref {
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+  };
+
+  bool symbols;
+  std::unique_ptr<ChafaTermInfo, Unref> termInfo;
+  std::unique_ptr<ChafaCanvas, Unref> canvas;
+};
+
+}  // namespace hosts

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/terminal_state.h"
+#include "hosts/terminal_mode.h"
+#include "machine/host.h"
+
+namespace hosts {
+
+// Shows the emulated display in the terminal on standard input and output, in real time: keys
+// typed there go to the emulated keyboard, and at each emulated retrace where the screen or the
+// palette changed, the frame is drawn with libchafa. While the display is in text mode the
+// terminal is the user's own, so that messages printed then land on the normal screen.
+class TerminalHost : public machine::Host {
+ public:
+  // Null, with `error` set, when standard input is not a terminal.
+  static std::unique_ptr<TerminalHost> Create(TerminalMode mode, std::string& error);
+  ~TerminalHost() override;
+
+  machine::Nanoseconds Now() override;
+  void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
+  void KeyboardIdle(machine::Pc& pc) override;
+  void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
+
+ private:
+  explicit TerminalHost(TerminalMode mode);
+
+  // Reads keys and draws frames until `deadline`, or until a key has gone to the keyboard.
+  void Serve(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
+  // Sleeps until the terminal sends something or `timeout` passes (none: until something comes).
+  bool WaitForInput(std::optional<machine::Nanoseconds> timeout);
+  // Decodes what the terminal sent; true when a key went to the keyboard.
+  bool TakeInput(machine::Pc& pc);
+  bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
+
+  bool ScreenChanged(const machine::Pc& pc) const;
+  void DrawFrame(const machine::Pc& pc);
+  void Relayout();
+  void Write(const std::string& text);
+
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  TerminalState terminal;
+  TerminalMode mode;
+  bool graphics = false;
+  bool inputOpen = true;
+  KeyDecoder decoder;
+  machine::Nanoseconds lastInputAt = 0;
+  uint64_t lastFrame = 0;
+
+  std::optional<PictureLayout> layout;
+  std::unique_ptr<ChafaRenderer> renderer;
+  bool needsLayout = true;
+  // What the terminal shows: the display and DAC it was drawn from, and its rows as sent.
+  std::vector<uint8_t> shownScreen;
+  std::vector<uint8_t> shownDac;
+  std::vector<std::string> shownRows;
+};
+
+}  // namespace hosts

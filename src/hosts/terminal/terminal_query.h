@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal_mode.h"
+
+namespace hosts {
+
+// What the terminal said about itself when asked.
+struct TerminalAnswers {
+  bool answered = false;  // it sent its device attributes
+  bool sixel = false;     // ... and they include sixel graphics
+  bool kitty = false;     // it accepted a kitty graphics query
+};
+
+// Reads the answers to the queries that AskTerminal sends, from everything the terminal sent.
+TerminalAnswers ParseAnswers(std::string_view received);
+
+// Asks the terminal on `input`/`output` (in raw mode) for its graphics, waiting at most `timeout`
+// for a terminal that does not answer.
+TerminalAnswers AskTerminal(int input, int output, std::chrono::milliseconds timeout);
+
+// What the environment says the terminal can do (TERM, COLORTERM, TERM_PROGRAM and the like).
+struct TerminalEnvironment {
+  bool kitty = false;
+  bool iterm2 = false;
+  bool sixel = false;
+  bool directColour = false;
+};
+TerminalEnvironment ReadEnvironment();
+
+// The best the terminal offers: a graphics protocol (kitty, then iTerm2, then sixel) before
+// character cells, direct colour before 256 colours.
+TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironment& environment);
+
+}  // namespace hosts

@@ -1,0 +1,105 @@
+#include "hosts/terminal/terminal_state.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace hosts {
+namespace {
+
+constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
+// CAN and ST first: a signal may come in the middle of a picture, and the terminal must not
+// take what follows for more of it.
+constexpr char LeaveSequence[] = "\x18\x1b\\\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
+
+constexpr std::array<int, 10> FatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                              SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+// Shared with the signal handler, which may only use what is safe there: write and tcsetattr.
+struct Saved {
+  int input = -1;
+  int output = -1;
+  termios mode{};
+  volatile sig_atomic_t takenOver = 0;
+  std::array<struct sigaction, FatalSignals.size()> previousActions{};
+};
+Saved saved;
+
+void WriteAll(int fd, const char* text, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, text, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone: nothing left to put back
+    text += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+void PutBack() {
+  if (!saved.takenOver) return;
+  saved.takenOver = 0;
+  WriteAll(saved.output, LeaveSequence, sizeof LeaveSequence - 1);
+  tcsetattr(saved.input, TCSADRAIN, &saved.mode);
+}
+
+// The process ends by this signal as it would have without us (SA_RESETHAND put the default
+// action back; the raised signal arrives when the handler returns), with the terminal restored.
+void RestoreAndDie(int signal) {
+  const int savedErrno = errno;
+  PutBack();
+  raise(signal);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+TerminalState::TerminalState(int input, int output) {
+  if (!isatty(input)) {
+    error = "the terminal host needs a terminal on standard input";
+    return;
+  }
+  if (tcgetattr(input, &saved.mode) != 0) {
+    error = std::string("cannot read the terminal's mode: ") + std::strerror(errno);
+    return;
+  }
+  saved.input = input;
+  saved.output = output;
+  struct sigaction action {};
+  action.sa_handler = RestoreAndDie;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < FatalSignals.size(); ++i) {
+    sigaction(FatalSignals[i], &action, &saved.previousActions[i]);
+  }
+}
+
+TerminalState::~TerminalState() {
+  if (!error.empty()) return;
+  Restore();
+  for (size_t i = 0; i < FatalSignals.size(); ++i) {
+    sigaction(FatalSignals[i], &saved.previousActions[i], nullptr);
+  }
+}
+
+void TerminalState::TakeOver() {
+  if (saved.takenOver) return;
+  termios raw = saved.mode;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP | BRKINT);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Marked first, so that a signal between the two steps still puts the mode back.
+  saved.takenOver = 1;
+  tcsetattr(saved.input, TCSADRAIN, &raw);
+  WriteAll(saved.output, EnterSequence, sizeof EnterSequence - 1);
+}
+
+void TerminalState::Restore() {
+  PutBack();
+}
+
+}  // namespace hosts

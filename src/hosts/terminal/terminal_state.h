@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace hosts {
+
+// The terminal taken over for the full screen, and put back exactly as it was on every way out:
+// Restore, the destructor, a signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE) or a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). Putting it back leaves the
+// alternate screen, shows the cursor and restores the input mode saved at construction. One at
+// a time: the signal handlers share its state.
+class TerminalState {
+ public:
+  // `input` is the terminal read for keys and whose mode is changed, `output` where drawing goes.
+  TerminalState(int input, int output);
+  ~TerminalState();
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
+
+  // Empty when the input is a terminal and its mode could be saved; else why not.
+  const std::string& Error() const { return error; }
+
+  // Raw input (no echo, no line editing, Ctrl-C as a byte), the alternate screen, no cursor.
+  void TakeOver();
+  // Back to what was saved; harmless when already there.
+  void Restore();
+
+ private:
+  std::string error;
+};
+
+}  // namespace hosts

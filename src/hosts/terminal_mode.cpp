@@ -1,0 +1,36 @@
+#include "hosts/terminal_mode.h"
+
+#include <array>
+#include <utility>
+
+namespace hosts {
+namespace {
+
+constexpr std::array<std::pair<const char*, TerminalMode>, 6> Names = {{
+    {"auto", TerminalMode::automatic},
+    {"kitty", TerminalMode::kitty},
+    {"sixel", TerminalMode::sixel},
+    {"iterm2", TerminalMode::iterm2},
+    {"truecolor", TerminalMode::truecolor},
+    {"256", TerminalMode::colors256},
+}};
+
+}  // namespace
+
+const char* const TerminalModeNames = "auto, kitty, sixel, iterm2, truecolor or 256";
+
+std::optional<TerminalMode> ParseTerminalMode(const std::string& name) {
+  for (const auto& [text, mode] : Names) {
+    if (name == text) return mode;
+  }
+  return {};
+}
+
+std::string TerminalModeName(TerminalMode mode) {
+  for (const auto& [text, named] : Names) {
+    if (named == mode) return text;
+  }
+  return {};
+}
+
+}  // namespace hosts

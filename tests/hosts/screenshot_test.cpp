@@ -1,0 +1,134 @@
+#include "hosts/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace hosts {
+namespace {
+
+namespace fs = std::filesystem;
+using machine::Vga;
+
+struct ReadBack {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> pixels;
+};
+
+// Reads the PNG without any conversion, so the palette and the indices are what the file holds.
+ReadBack ReadPng(const fs::path& path) {
+  ReadBack result;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    ADD_FAILURE() << "cannot open " << path;
+    return result;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_read_info(png, info);
+  result.width = png_get_image_width(png, info);
+  result.height = png_get_image_height(png, info);
+  result.bitDepth = png_get_bit_depth(png, info);
+  result.colourType = png_get_color_type(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count) != 0)
+    result.palette.assign(colours, colours + count);
+  if (result.colourType == PNG_COLOR_TYPE_PALETTE && result.bitDepth == 8) {
+    result.pixels.resize(size_t{result.width} * result.height);
+    std::vector<png_bytep> rows(result.height);
+    for (uint32_t y = 0; y < result.height; ++y) rows[y] = &result.pixels[size_t{y} * result.width];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return result;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vrk-screenshot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+    vga.SetMode(machine::VideoMode::graphics640x480);
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  std::vector<fs::path> DirectoryEntries() const {
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+      entries.push_back(entry.path().filename());
+    }
+    return entries;
+  }
+
+  fs::path directory;
+  Vga vga{64};
+};
+
+TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
+  for (uint32_t step = 0; step < 5; ++step) {
+    vga.SetWindowPosition(static_cast<uint16_t>(step));
+    const std::span<uint8_t> window = vga.Window(0, Vga::WindowSize);
+    for (uint32_t i = 0; i < window.size(); ++i) window[i] = static_cast<uint8_t>(i * 7 + step);
+  }
+  vga.WriteDacIndex(0);
+  for (uint32_t i = 0; i < 768; ++i) vga.WriteDacData(static_cast<uint8_t>(i % 64));
+
+  const fs::path path = directory / "screen.png";
+  ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
+  const ReadBack png = ReadPng(path);
+  EXPECT_EQ(png.width, 640u);
+  EXPECT_EQ(png.height, 480u);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.bitDepth, 8);
+  ASSERT_EQ(png.palette.size(), 256u);
+  std::vector<uint8_t> components;  // DAC byte i held level i % 64
+  for (const png_color& colour : png.palette) {
+    components.insert(components.end(), {colour.red, colour.green, colour.blue});
+  }
+  const std::vector<std::pair<uint32_t, uint8_t>> widened = {{0, 0},    {1, 4},    {16, 65},
+                                                             {32, 130}, {62, 251}, {63, 255}};
+  for (const auto& [level, expected] : widened) {
+    EXPECT_EQ(components[level], expected) << "DAC level " << level;
+  }
+  const std::span<const uint8_t> screen = vga.Screen();
+  EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), screen.begin(), screen.end()));
+  EXPECT_EQ(DirectoryEntries(), std::vector<fs::path>{"screen.png"});
+}
+
+TEST_F(ScreenshotTest, FailureSaysWhyAndLeavesNothingHalfWritten) {
+  const fs::path missing = directory / "no-such-folder" / "screen.png";
+  const std::string error = WriteScreenshot(vga, missing.string());
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+
+  // A folder where the picture should go: the write itself works, putting it in place does not.
+  fs::create_directory(directory / "taken.png");
+  EXPECT_NE(WriteScreenshot(vga, (directory / "taken.png").string()), "");
+  EXPECT_EQ(DirectoryEntries(), std::vector<fs::path>{"taken.png"});
+  EXPECT_TRUE(fs::is_directory(directory / "taken.png"));
+}
+
+TEST_F(ScreenshotTest, ReplacesAnEarlierPicture) {
+  const fs::path path = directory / "screen.png";
+  std::ofstream(path) << "old";
+  ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
+  EXPECT_EQ(ReadPng(path).pixels, std::vector<uint8_t>(640 * 480, 0));
+}
+
+}  // namespace
+}  // namespace hosts

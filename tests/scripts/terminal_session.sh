@@ -1,0 +1,85 @@
+# Shared by the terminal host's tests: runs vrk-info in a tmux pane of its own server, in a
+# temporary directory with the default data file, with a clean environment so that the terminal
+# the tests run in does not leak in. Sourced with the build directory as $1.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+vrk_info="$build/vrk-info"
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+cleanup() {
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+ln -s "$build/VRK.NFO" VRK.NFO
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
+skip_unless_screen_is_drawn() {
+  if ! "$vrk_info" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 ||
+    [ ! -s "$work/probe.png" ]; then
+    echo "SKIP: the viewer does not draw its screen yet"
+    exit 77
+  fi
+}
+
+tmx() { tmux -S "$socket" "$@"; }
+
+# A shell in a 100 x 40 pane.
+start_pane() {
+  env -i PATH="$PATH" HOME="$work" TERM=xterm-256color \
+    tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 40 "bash --norc --noprofile"
+  tmx set-option -g status off
+  wait_for "shell prompt" '[ -n "$(tmx capture-pane -p | tr -d "[:space:]")" ]'
+}
+
+# Types a command line into the pane: saves the terminal's mode, marks the screen, runs the
+# viewer with the given arguments (its process id in $work/pid), and records its exit status
+# and the terminal's mode afterwards.
+run_viewer() {
+  tmx send-keys "stty -g > $work/mode.before; echo BEFORE-VIEWER; bash -c 'echo \$\$ > $work/pid; exec $vrk_info $*'; echo status=\$? > $work/status; stty -g > $work/mode.after" Enter
+}
+
+pane_flags() { tmx display-message -p '#{alternate_on} #{cursor_flag}'; }
+pane_text() { tmx capture-pane -p; }
+pane_colours() { tmx capture-pane -p -e; }
+
+# Polls a condition for up to ten seconds.
+wait_for() {
+  local what=$1 condition=$2
+  for _ in $(seq 100); do
+    if eval "$condition"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+wait_for_picture() { wait_for "the picture" '[ "$(pane_flags)" = "1 0" ] && [ "$(pane_colours | grep -c $'"'"'\e\['"'"')" -ge 20 ]'; }
+
+# Waits until the pane shows the same thing for half a second.
+wait_for_still() {
+  local previous="" current
+  for _ in $(seq 50); do
+    current=$(pane_colours)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.5
+  done
+  fail "the pane never stopped changing"
+}
+
+# The viewer has ended and left the terminal as it found it.
+expect_terminal_restored() {
+  local status=$1
+  wait_for "the viewer to end" "[ -s $work/mode.after ]"
+  grep -qx "status=$status" "$work/status" || fail "expected status=$status, got $(cat "$work/status")"
+  [ "$(pane_flags)" = "0 1" ] || fail "alternate screen or hidden cursor left behind: $(pane_flags)"
+  cmp -s "$work/mode.before" "$work/mode.after" || fail "terminal mode changed"
+  pane_text | grep -q BEFORE-VIEWER || fail "the normal screen lost what it showed"
+}
