@@ -32,44 +32,52 @@ BankedScreen::BankedScreen(Platform& platform, const VideoTables& tables)
     : platform(platform), tables(tables) {}
 
 template <typename Put>
-void BankedScreen::Advance(uint32_t& offset, uint32_t count, Put put) {
+void BankedScreen::Advance(Cursor& cursor, uint32_t count, Put put) {
   uint32_t done = 0;
   while (done < count) {
-    const uint32_t run = std::min(count - done, WindowSize - offset);
-    // The window has to be asked for again after every move: it shows other memory then.
-    put(platform.Linear(WindowBase + offset, run), done);
+    const uint32_t run = std::min(count - done, WindowSize - cursor.offset);
+    put(cursor.window.subspan(cursor.offset, run), done);
     done += run;
-    offset += run;
-    if (offset == WindowSize) {
-      offset = 0;
-      NextStep();
+    cursor.offset += run;
+    if (cursor.offset == WindowSize) {
+      cursor.offset = 0;
+      NextStep(cursor);
     }
   }
 }
 
-void BankedScreen::RowStep(uint32_t& offset, uint32_t skip) {
-  offset += skip;
-  if (offset >= WindowSize) {
-    offset -= WindowSize;
-    NextStep();
+void BankedScreen::RowStep(Cursor& cursor, uint32_t skip) {
+  cursor.offset += skip;
+  if (cursor.offset >= WindowSize) {
+    cursor.offset -= WindowSize;
+    NextStep(cursor);
   }
 }
 
-uint32_t BankedScreen::Map(uint32_t x, uint32_t y) {
+BankedScreen::Cursor BankedScreen::At(uint32_t x, uint32_t y) {
   const uint32_t p = tables.rowTable[y] + x;
   SelectStep(static_cast<uint16_t>(p >> StepShift));
-  return p & (WindowSize - 1);
+  return {p & (WindowSize - 1), Window()};
+}
+
+void BankedScreen::NextStep(Cursor& cursor) {
+  NextStep();
+  cursor.window = Window();
+}
+
+std::span<uint8_t> BankedScreen::Window() {
+  return platform.Linear(WindowBase, WindowSize);
 }
 
 void BankedScreen::ScreenFill(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                               uint8_t colour) {
   if (!RectangleOnScreen(x, y, width, height)) return;
-  uint32_t offset = Map(x, y);
+  Cursor cursor = At(x, y);
   for (uint32_t row = 0; row < height; ++row) {
-    Advance(offset, width, [colour](std::span<uint8_t> window, uint32_t) {
-      std::memset(window.data(), colour, window.size());
+    Advance(cursor, width, [colour](std::span<uint8_t> pixels, uint32_t) {
+      std::memset(pixels.data(), colour, pixels.size());
     });
-    RowStep(offset, ScreenWidth - width);
+    RowStep(cursor, ScreenWidth - width);
   }
 }
 
@@ -77,19 +85,19 @@ void BankedScreen::ScreenBlit(uint32_t x, uint32_t y, uint32_t width, uint32_t h
                               std::span<const uint8_t> source) {
   if (!RectangleOnScreen(x, y, width, height)) return;
   if (source.size() < uint64_t{width} * height) return;
-  uint32_t offset = Map(x, y);
+  Cursor cursor = At(x, y);
   for (uint32_t row = 0; row < height; ++row) {
     const uint8_t* line = source.data() + size_t{row} * width;
-    Advance(offset, width, [line](std::span<uint8_t> window, uint32_t done) {
-      std::memcpy(window.data(), line + done, window.size());
+    Advance(cursor, width, [line](std::span<uint8_t> pixels, uint32_t done) {
+      std::memcpy(pixels.data(), line + done, pixels.size());
     });
-    RowStep(offset, ScreenWidth - width);
+    RowStep(cursor, ScreenWidth - width);
   }
 }
 
 void BankedScreen::ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t colour, Font font) {
   if (text == nullptr || !TextOnScreen(x, y, std::strlen(text))) return;
-  uint32_t offset = Map(x, y);
+  uint32_t offset = At(x, y).offset;
   for (const char* c = text; *c != '\0'; ++c) {
     const uint16_t topRowStep = currentBank;
     ScreenGlyph(static_cast<uint8_t>(*c), font, colour, offset);
@@ -107,21 +115,22 @@ void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t
   if (offset >= WindowSize || first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenBytes) {
     return;
   }
+  Cursor cursor{offset, Window()};
   const std::span<const uint8_t> glyph = font.subspan(size_t{code} * GlyphHeight, GlyphHeight);
   for (const uint8_t bits : glyph) {
-    Advance(offset, GlyphWidth, [bits, colour](std::span<uint8_t> window, uint32_t done) {
-      for (uint32_t j = 0; j < window.size(); ++j) {
-        if (bits & (0x80u >> (done + j))) window[j] = colour;
+    Advance(cursor, GlyphWidth, [bits, colour](std::span<uint8_t> pixels, uint32_t done) {
+      for (uint32_t j = 0; j < pixels.size(); ++j) {
+        if (bits & (0x80u >> (done + j))) pixels[j] = colour;
       }
     });
-    RowStep(offset, GlyphSkip);
+    RowStep(cursor, GlyphSkip);
   }
 }
 
 void BankedScreen::ScreenClear() {
   SelectStep(0);
   for (uint32_t step = 0; step < ClearedSteps; ++step) {
-    const std::span<uint8_t> window = platform.Linear(WindowBase, WindowSize);
+    const std::span<uint8_t> window = Window();
     std::memset(window.data(), ClearColour, window.size());
     NextStep();
   }

@@ -32,14 +32,24 @@ class BankedScreen {
   uint16_t CurrentBank() const { return currentBank; }
 
  private:
-  // Hands `count` consecutive window bytes from `offset` on to `put` in runs that each lie in one
+  // Where the next pixel goes: its offset in the window, and the window as it shows now.
+  struct Cursor {
+    uint32_t offset;
+    std::span<uint8_t> window;
+  };
+
+  // Hands `count` consecutive pixels from the cursor on to `put` in runs that each lie in one
   // step, moving the window on whenever a run ends at the end of the window.
   template <typename Put>
-  void Advance(uint32_t& offset, uint32_t count, Put put);
+  void Advance(Cursor& cursor, uint32_t count, Put put);
   // Moves from the byte after a row's last pixel to the first pixel of the next row.
-  void RowStep(uint32_t& offset, uint32_t skip);
-  // Selects the step of (x, y) and returns that pixel's window offset.
-  uint32_t Map(uint32_t x, uint32_t y);
+  void RowStep(Cursor& cursor, uint32_t skip);
+  // Selects the step of (x, y) and returns the cursor on that pixel.
+  Cursor At(uint32_t x, uint32_t y);
+  // The window moves on to the next step, and the cursor with it.
+  void NextStep(Cursor& cursor);
+  // The whole window as it shows now; to be asked for again after every move.
+  std::span<uint8_t> Window();
   void MoveWindow();
 
   Platform& platform;

@@ -24,7 +24,9 @@ enum DosError : uint16_t {
 constexpr uint32_t MaxNameLength = 128;
 constexpr uint32_t MaxPrintLength = 0x10000;
 
-uint32_t DsDx(const vrk::RegisterBlock& r) { return uint32_t{r.ds} * 16 + r.Dx(); }
+uint32_t DsDx(const vrk::RegisterBlock& r) {
+  return uint32_t{r.ds} * 16 + r.Dx();
+}
 
 void Succeed(vrk::RegisterBlock& r, uint16_t ax) {
   r.SetAx(ax);
@@ -148,6 +150,8 @@ void Dos::Read(vrk::RegisterBlock& r) {
   Succeed(r, static_cast<uint16_t>(total));
 }
 
-void Dos::EndProcess(vrk::RegisterBlock& r) { throw ProcessExit{r.Al()}; }
+void Dos::EndProcess(vrk::RegisterBlock& r) {
+  throw ProcessExit{r.Al()};
+}
 
 }  // namespace machine

@@ -20,6 +20,7 @@ Pc::Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console)
 
 void Pc::Interrupt(uint8_t number, vrk::RegisterBlock& registers) {
   trace_.Interrupt("in ", number, registers);
+  const vrk::RegisterBlock in = registers;
   switch (number) {
     case 0x10:
       videoBios.Call(registers);
@@ -33,6 +34,7 @@ void Pc::Interrupt(uint8_t number, vrk::RegisterBlock& registers) {
     default:
       throw MachineFault("no handler for real-mode interrupt " + std::to_string(number));
   }
+  if (const auto hook = hooks.find(number); hook != hooks.end()) hook->second(in, registers);
   trace_.Interrupt("out", number, registers);
   DeliverIrqs();
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <span>
 
 #include "machine/dos.h"
@@ -28,6 +30,11 @@ class Pc {
 
   // A real-mode interrupt: the registers go in, come back, and FLAGS holds carry and zero.
   void Interrupt(uint8_t number, vrk::RegisterBlock& registers);
+  // A resident program hooks interrupt `number`: it sees the registers the caller passed and those
+  // the service returned, and may change the latter, as a TSR chained in front of the BIOS can.
+  using InterruptHook = std::function<void(const vrk::RegisterBlock& in, vrk::RegisterBlock& out)>;
+  void HookInterrupt(uint8_t number, InterruptHook hook) { hooks[number] = std::move(hook); }
+
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
   // Linear memory; the range 0xA0000 to 0xAFFFF is the display window.
@@ -61,6 +68,7 @@ class Pc {
   VideoBios videoBios;
   Dos dos;
   Keyboard keyboard_;
+  std::map<uint8_t, InterruptHook> hooks;
   std::array<IrqHandler, 16> irqHandlers{};
   std::array<IrqHandler, 16> startupIrqHandlers{};
   bool interruptsEnabled = false;

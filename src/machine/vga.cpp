@@ -28,9 +28,13 @@ std::span<uint8_t> Vga::Window(uint32_t offset, uint32_t size) {
   return std::span<uint8_t>(displayMemory).subspan(start, size);
 }
 
-bool Vga::InRetrace(Nanoseconds now) { return now < FrameStart(FrameAt(now)) + RetraceLength; }
+bool Vga::InRetrace(Nanoseconds now) {
+  return now < FrameStart(FrameAt(now)) + RetraceLength;
+}
 
-Nanoseconds Vga::FrameStart(uint64_t frame) { return (frame * 1'000'000'000 + 59) / 60; }
+Nanoseconds Vga::FrameStart(uint64_t frame) {
+  return (frame * 1'000'000'000 + 59) / 60;
+}
 
 Nanoseconds Vga::NextRetraceEdge(Nanoseconds now) {
   const uint64_t frame = FrameAt(now);
@@ -43,7 +47,9 @@ uint8_t Vga::ReadInputStatus(Nanoseconds now) {
   return InRetrace(now) ? 0x09 : 0x00;  // bit 3 vertical retrace, bit 0 display disabled
 }
 
-void Vga::WriteDacIndex(uint8_t index) { dacWrite = uint32_t{index} * 3; }
+void Vga::WriteDacIndex(uint8_t index) {
+  dacWrite = uint32_t{index} * 3;
+}
 
 void Vga::WriteDacData(uint8_t value) {
   dac[dacWrite] = value & 0x3F;

@@ -27,9 +27,13 @@ void Put32(std::span<uint8_t> block, uint32_t offset, uint32_t value) {
   Put16(block, offset + 2, static_cast<uint16_t>(value >> 16));
 }
 
-uint32_t FarPointer(uint32_t linear) { return ((linear >> 4) << 16) | (linear & 15); }
+uint32_t FarPointer(uint32_t linear) {
+  return ((linear >> 4) << 16) | (linear & 15);
+}
 
-uint32_t EsDi(const vrk::RegisterBlock& r) { return uint32_t{r.es} * 16 + r.Di(); }
+uint32_t EsDi(const vrk::RegisterBlock& r) {
+  return uint32_t{r.es} * 16 + r.Di();
+}
 
 }  // namespace
 
@@ -40,8 +44,7 @@ VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeC
   modes.push_back(EndOfList);
   const std::span<uint8_t> list = memory.Bytes(ModeListAddress, modes.size() * 2);
   for (uint32_t i = 0; i < modes.size(); ++i) Put16(list, i * 2, modes[i]);
-  std::memcpy(memory.Bytes(OemStringAddress, sizeof OemString).data(), OemString,
-              sizeof OemString);
+  std::memcpy(memory.Bytes(OemStringAddress, sizeof OemString).data(), OemString, sizeof OemString);
 }
 
 bool VideoBios::Offers(uint16_t mode) const {
@@ -102,10 +105,10 @@ void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
   Put16(block, 20, 480);
   block[22] = 8;
   block[23] = 16;
-  block[24] = 1;  // planes
-  block[25] = 8;  // bits per pixel
-  block[26] = 1;  // banks
-  block[27] = 4;  // packed pixel
+  block[24] = 1;                                                               // planes
+  block[25] = 8;                                                               // bits per pixel
+  block[26] = 1;                                                               // banks
+  block[27] = 4;                                                               // packed pixel
   block[29] = static_cast<uint8_t>(Vga::DisplayMemorySize / (640 * 480) - 1);  // image pages
   block[30] = 1;
   r.SetAx(VesaOk);

@@ -1,5 +1,7 @@
 #include "resources/logo_decoder.h"
 
+#include <algorithm>
+
 namespace vrk {
 
 bool LogoDecoder::DecodeLogo(Platform& platformToUse, uint16_t dataFileHandle,
@@ -109,31 +111,38 @@ void LogoDecoder::ResetCodeWidth() {
 }
 
 bool LogoDecoder::DecodeString() {
-  inCode = curCode;
+  // The walk runs on locals: the stack is 16-bit like the counters, so the compiler would
+  // otherwise store and reload them for every character.
+  uint32_t count = stackCount;
+  uint16_t code = curCode;
+  inCode = code;
   if (inCode >= nextCode) {
     // The code being defined right now: the previous string plus its own first character.
-    decodeStack[stackCount++] = firstChar;
-    curCode = oldCode;
+    decodeStack[count++] = firstChar;
+    code = oldCode;
   }
-  if (curCode >= ClearCode) {
+  if (code >= ClearCode) {
     do {
       // Only a malformed stream makes a chain longer than any row of the logo.
-      if (stackCount == DecodeStackSize - 1) return false;
-      decodeStack[stackCount++] = suffixTable[curCode];
-      curCode = prefixTable[curCode];
-    } while (curCode > ClearCode);
+      if (count == DecodeStackSize - 1) return false;
+      decodeStack[count++] = suffixTable[code];
+      code = prefixTable[code];
+    } while (code > ClearCode);
   }
-  decodeStack[stackCount++] = curCode;
-  firstChar = curCode;
+  decodeStack[count++] = code;
+  firstChar = curCode = code;
+  stackCount = static_cast<uint16_t>(count);
   return true;
 }
 
 void LogoDecoder::WriteString(std::span<uint8_t, LogoSize> output, uint32_t& position) {
   // Output past the end of the logo is dropped; the stream is still read to its end code.
-  while (stackCount > 0) {
-    const auto byte = static_cast<uint8_t>(decodeStack[--stackCount]);
-    if (position < LogoSize) output[position++] = byte;
-  }
+  uint32_t count = stackCount;
+  const uint32_t written = std::min(count, LogoSize - position);
+  uint8_t* out = output.data() + position;
+  for (uint32_t i = 0; i < written; ++i) out[i] = static_cast<uint8_t>(decodeStack[--count]);
+  position += written;
+  stackCount = 0;
 }
 
 void LogoDecoder::AddTableEntry() {

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 socket="$work/tmux.sock"
 cleanup() {
   tmux -S "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || true  # a shell of the pane may still be on its way out
 }
 trap cleanup EXIT
 cd "$work"
@@ -23,7 +23,8 @@ fail() {
 # Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
 skip_unless_screen_is_drawn() {
   if ! "$vrk_info" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 ||
-    [ ! -s "$work/probe.png" ]; then
+    # A blank screen compresses to a few kilobytes; the logo alone makes it far larger.
+    [ "$(stat -c %s "$work/probe.png")" -lt 8000 ]; then
     echo "SKIP: the viewer does not draw its screen yet"
     exit 77
   fi
@@ -33,7 +34,7 @@ tmx() { tmux -S "$socket" "$@"; }
 
 # A shell in a 100 x 40 pane.
 start_pane() {
-  env -i PATH="$PATH" HOME="$work" TERM=xterm-256color \
+  env -i PATH="$PATH" HOME="$work" HISTFILE=/dev/null TERM=xterm-256color \
     tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 40 "bash --norc --noprofile"
   tmx set-option -g status off
   wait_for "shell prompt" '[ -n "$(tmx capture-pane -p | tr -d "[:space:]")" ]'

@@ -7,6 +7,8 @@
 namespace hosts {
 namespace {
 
+constexpr gfloat SymbolWorkFactor = 0.2F;
+
 ChafaPixelMode PixelMode(TerminalMode mode) {
   switch (mode) {
     case TerminalMode::kitty:
@@ -68,6 +70,9 @@ ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
                                             static_cast<gint>(layout.cellHeight));
     }
   }
+  // Less searching for the best symbol of each cell: a frame of a large terminal then takes a
+  // quarter of the time, so that a fade shows most of its steps, and looks nearly the same.
+  chafa_canvas_config_set_work_factor(config, SymbolWorkFactor);
   canvas.reset(chafa_canvas_new(config));
   chafa_canvas_config_unref(config);
 }

@@ -107,16 +107,24 @@ TerminalHost::~TerminalHost() {
 }
 
 Nanoseconds TerminalHost::Now() {
-  return static_cast<Nanoseconds>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+  return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count()) -
+         lag;
 }
 
+// A wait can end later than the short retrace lasts (the wake-up is late, or a frame took long to
+// draw): the clock is then held back to the moment waited for, so that the program finds it, and
+// catches up on the next wait, which may only skip time that the program does not look at.
 void TerminalHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
+  lag -= std::min(lag, deadline - std::min(deadline, Now()));
   Serve(pc, deadline, false);
+  const Nanoseconds now = Now();
+  if (now > deadline) lag += now - deadline;
 }
 
 void TerminalHost::KeyboardIdle(machine::Pc& pc) {
+  lag = 0;  // nothing waits for a moment while the program waits for a key
   Serve(pc, std::nullopt, true);
 }
 
@@ -145,7 +153,8 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const uint64_t frame = Vga::FrameAt(now);
     if (graphics && frame != lastFrame) {
       lastFrame = frame;
-      if (ScreenChanged(pc)) DrawFrame(pc);
+      // Behind time, the frame is left out: the next one shows the change.
+      if (lag == 0 && ScreenChanged(pc)) DrawFrame(pc);
     }
     if (TakeEscTimeout(pc, now) && untilKey) return;
     if (deadline && now >= *deadline) return;

@@ -47,6 +47,7 @@ class TerminalHost : public machine::Host {
   void Write(const std::string& text);
 
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  machine::Nanoseconds lag = 0;  // how far the clock is held back behind real time
   TerminalState terminal;
   TerminalMode mode;
   bool graphics = false;

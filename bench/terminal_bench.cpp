@@ -1,0 +1,57 @@
+// What one frame costs the terminal host in each drawing mode: libchafa turning the 640 x 480
+// screen into cells or an image, and how many bytes the terminal is sent for it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/picture_layout.h"
+
+namespace {
+
+// Bands and blocks of many colours with sharp edges, like the logo and the framed panels.
+std::vector<uint8_t> Picture() {
+  std::vector<uint8_t> rgba(640 * 480 * 4);
+  for (uint32_t y = 0; y < 480; ++y) {
+    for (uint32_t x = 0; x < 640; ++x) {
+      uint8_t* pixel = &rgba[(y * 640 + x) * 4];
+      const uint32_t index = (x / 20 + y / 15) * 7 + ((x / 80 + y / 60) & 1) * 100;
+      pixel[0] = static_cast<uint8_t>(index * 5);
+      pixel[1] = static_cast<uint8_t>(index * 3);
+      pixel[2] = static_cast<uint8_t>(255 - index);
+      pixel[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+void Render(benchmark::State& state, hosts::TerminalMode mode, hosts::TerminalSize size) {
+  const std::vector<uint8_t> rgba = Picture();
+  hosts::ChafaRenderer renderer(mode, *hosts::FitPicture(mode, size));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::string> rows = renderer.Render(rgba);
+    bytes = 0;
+    for (const std::string& row : rows) bytes += row.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK_CAPTURE(Render, truecolor_80x30, hosts::TerminalMode::truecolor, {80, 31, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Render, truecolor_200x75, hosts::TerminalMode::truecolor, {200, 75, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Render, colors256_80x30, hosts::TerminalMode::colors256, {80, 31, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Render, sixel_640x480, hosts::TerminalMode::sixel, {100, 40, 8, 16})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8, 16})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

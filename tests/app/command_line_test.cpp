@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_binary.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using testing_support::InTemporaryDirectory;
+using testing_support::RunViewer;
+
+TEST(CommandLine, MachineSettingsReachEveryStartupFailure) {
+  const InTemporaryDirectory directory;
+  const struct {
+    const char* arguments;
+    int status;
+    const char* line;
+  } cases[] = {
+      {"--machine=ega", 3, "ERROR: no VGA card present\n\r\n\r"},
+      {"--machine=vga", 4, "ERROR: no VESA support found\n\r\n\r"},
+      {"--machine=svga-no101", 5, "ERROR: chosen VESA mode is not supported\n\r\n\r"},
+      {"--conventional=131581", 1, "ERROR: not enought memory\n\r\n\r"},
+      {"--extended=131070", 1, "ERROR: not enought memory\n\r\n\r"},
+      {"", 6, "ERROR: data file can't be opened\n\r\n\r"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunViewer(directory.Path(), std::string("--host=headless ") + c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.err, c.line) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+}
+
+TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
+  const InTemporaryDirectory directory;
+  // The program's own directory holds the default data file; it must not be used.
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VRK_INFO_BINARY).parent_path()));
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6);
+
+  std::filesystem::create_directory(directory.Path() / "VRK.NFO");
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "a directory";
+  std::filesystem::remove(directory.Path() / "VRK.NFO");
+
+  directory.Write("VRK.NFO", std::string(5000, '\0'));
+  std::filesystem::permissions(
+      directory.Path() / "VRK.NFO",
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "without write permission";
+}
+
+TEST(CommandLine, WrongOptionsAreExplained) {
+  const InTemporaryDirectory directory;
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--granularity=3", "--granularity takes 1, 2, 4, 8, 16, 32 or 64"},
+      {"--machine=cga", "--machine takes svga, vga, ega or svga-no101"},
+      {"--extended=lots", "--extended takes a number of bytes"},
+      {"--host=headless --keys=up,warp", "unknown key 'warp'"},
+      {"--machine", "--machine needs a value"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunViewer(directory.Path(), c.arguments);
+    EXPECT_EQ(run.status, 64) << c.arguments;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << c.arguments;
+  }
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+  const InTemporaryDirectory directory;
+  const auto run = RunViewer(directory.Path(), "--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--machine=", "--granularity=", "--conventional=", "--extended=",
+                             "--host=", "--keys=", "--screenshot=", "--trace="}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, TraceRecordsEveryInterruptInAndOut) {
+  const InTemporaryDirectory directory;
+  const auto run = RunViewer(directory.Path(), "--host=headless --machine=vga --trace=trace.txt");
+  EXPECT_EQ(run.status, 4);
+  const std::string trace = testing_support::Slurp(directory.Path() / "trace.txt");
+  EXPECT_NE(trace.find("alloc conventional 65535 "), std::string::npos);
+  EXPECT_NE(trace.find("int 10 in  eax=00001A00"), std::string::npos);
+  EXPECT_NE(trace.find("int 10 out eax=00001A1A ebx=00000008"), std::string::npos);
+  EXPECT_NE(trace.find("int 21 in  eax=00004C04"), std::string::npos) << "ends with its code";
+}
+
+}  // namespace

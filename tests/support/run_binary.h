@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace testing_support {
+
+struct BinaryRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the viewer with `arguments` (already shell-quoted where needed) in `directory`.
+inline BinaryRun RunViewer(const std::filesystem::path& directory, const std::string& arguments) {
+  const std::filesystem::path out = directory / ".stdout";
+  const std::filesystem::path err = directory / ".stderr";
+  const std::string command = "cd '" + directory.string() + "' && '" VRK_INFO_BINARY "' " +
+                              arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  BinaryRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Slurp(out);
+  run.err = Slurp(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,330 @@
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../resources/data_file_fixture.h"
+#include "../resources/logo_stream_builder.h"
+#include "console_font.h"
+#include "data_file_check.h"
+#include "gif_logo.h"
+
+namespace vrk::test {
+namespace {
+
+using nfo::DecodedGif;
+
+const std::string DefaultFont = "/usr/share/consolefonts/default8x16.psf.gz";
+
+struct CommandResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> SlurpBytes(const std::filesystem::path& path) {
+  const std::string text = Slurp(path);
+  return {text.begin(), text.end()};
+}
+
+void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+class VrkNfoTest : public DataFileFixture {
+ protected:
+  CommandResult Run(const std::string& command) const {
+    const std::string full = "(" + command + ") >'" + (directory / "out.txt").string() + "' 2>'" +
+                             (directory / "err.txt").string() + "'";
+    const int status = std::system(full.c_str());
+    return {WEXITSTATUS(status), Slurp(directory / "out.txt"), Slurp(directory / "err.txt")};
+  }
+  CommandResult Nfo(const std::string& arguments) const {
+    return Run(std::string(VRK_NFO_BINARY) + " " + arguments);
+  }
+  std::string Path(const std::string& name) const { return (directory / name).string(); }
+};
+
+// A 400 x 200 picture of exactly 256 distinct colours with long runs and busy parts, so the
+// encoders make every kind of code.
+DecodedGif TestPicture() {
+  DecodedGif picture;
+  picture.width = LogoWidth;
+  picture.height = LogoHeight;
+  for (uint32_t i = 0; i < 256; ++i) {
+    picture.colours[3 * i] = static_cast<uint8_t>(i);
+    picture.colours[3 * i + 1] = static_cast<uint8_t>(i * 7);
+    picture.colours[3 * i + 2] = static_cast<uint8_t>(255 - i);
+  }
+  picture.pixels.resize(LogoSize);
+  for (uint32_t y = 0; y < LogoHeight; ++y) {
+    for (uint32_t x = 0; x < LogoWidth; ++x) {
+      const uint32_t value = y < 60 ? x / 25 + y / 10 : (x * x / 40 + y * 3 + (x / 16) * (y / 16));
+      picture.pixels[y * LogoWidth + x] = static_cast<uint8_t>(value + (x + y) % 256 / 200);
+    }
+  }
+  for (uint32_t i = 0; i < 256; ++i) picture.pixels[i] = static_cast<uint8_t>(i);
+  return picture;
+}
+
+void WritePpm(const std::filesystem::path& path, const DecodedGif& picture) {
+  std::string ppm = "P6\n400 200\n255\n";
+  for (const uint8_t index : picture.pixels) {
+    for (int c = 0; c < 3; ++c) ppm += static_cast<char>(picture.colours[3 * index + c]);
+  }
+  std::ofstream(path, std::ios::binary) << ppm;
+}
+
+// The round trip: a GIF from some encoder, through vrk-nfo build, decoded by the viewer on the
+// emulated PC, gives what giflib decodes from the same GIF.
+TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
+  const DecodedGif picture = TestPicture();
+  WritePpm(directory / "picture.ppm", picture);
+  WriteBytes(directory / "giflib.gif", nfo::EncodeGif(picture));
+  struct Encoder {
+    const char* name;
+    std::string command;  // makes encoded.gif
+    const char* logoWas;
+  };
+  const std::vector<Encoder> encoders = {
+      {"giflib", "cp giflib.gif encoded.gif", "copied unchanged"},
+      {"ImageMagick", "/usr/bin/convert-im6.q16 picture.ppm encoded.gif", nullptr},
+      {"netpbm", "pamtogif picture.ppm > encoded.gif", nullptr},
+      {"gifsicle, interlaced", "gifsicle --interlace giflib.gif -o encoded.gif", "re-encoded"},
+      {"gifsicle, optimised with a comment",
+       "gifsicle -O3 --comment 'made by gifsicle' giflib.gif -o encoded.gif", nullptr},
+  };
+  for (const Encoder& encoder : encoders) {
+    SCOPED_TRACE(encoder.name);
+    ASSERT_EQ(Run("cd '" + directory.string() + "' && " + encoder.command).status, 0);
+    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory / "encoded.gif"));
+    ASSERT_EQ(expected.error, "");
+    // Encoders may reorder the colour table, so compare colours, not indices.
+    for (size_t i = 0; i < LogoSize; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(expected.colours[3 * expected.pixels[i] + c],
+                  picture.colours[3 * picture.pixels[i] + c]);
+      }
+    }
+
+    const CommandResult build = Nfo("build --font " + DefaultFont + " --logo " +
+                                    Path("encoded.gif") + " -o " + Path("VRK.NFO"));
+    ASSERT_EQ(build.status, 0) << build.err;
+    if (encoder.logoWas) {
+      EXPECT_NE(build.out.find(encoder.logoWas), std::string::npos) << build.out;
+    }
+    EXPECT_EQ(Nfo("check " + Path("VRK.NFO")).status, 0);
+
+    MakePc();
+    ASSERT_TRUE(Decode());
+    EXPECT_TRUE(std::equal(Logo().begin(), Logo().end(), expected.pixels.begin()));
+    for (size_t i = 0; i < palette.size(); ++i)
+      ASSERT_EQ(palette[i], expected.colours[i] >> 2) << i;
+  }
+}
+
+TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
+  const std::string nfo = std::string(VRK_BUILD_DIR) + "/VRK.NFO";
+  EXPECT_EQ(Nfo("check " + nfo).status, 0);
+  ASSERT_EQ(
+      Nfo("extract " + nfo + " --logo " + Path("logo.png") + " --font " + Path("font.psf")).status,
+      0);
+
+  const std::vector<uint8_t> file = SlurpBytes(nfo);
+  const nfo::FontResult font = nfo::ReadConsoleFont(directory / "font.psf");
+  ASSERT_EQ(font.error, "");
+  for (size_t i = 0; i < FontSize; ++i) ASSERT_EQ(font.font[i], file[i] ^ FontKey) << i;
+
+  const std::vector<uint8_t> png = SlurpBytes(directory / "logo.png");
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  ASSERT_EQ(image.width, LogoWidth);
+
+  std::filesystem::copy_file(nfo, directory / DataFileName);
+  ASSERT_TRUE(Decode());
+  const std::span<const uint8_t> table(file.begin() + FontSize, 768);  // no local table
+  for (size_t i = 0; i < LogoSize; ++i) {
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(rgb[3 * i + c], table[3 * Logo()[i] + c]) << i;
+  }
+}
+
+TEST_F(VrkNfoTest, CheckReportsEachProblemAtItsOffset) {
+  const std::vector<uint8_t> good = SlurpBytes(std::string(VRK_BUILD_DIR) + "/VRK.NFO");
+  auto changed = [&](size_t offset, uint8_t value) {
+    std::vector<uint8_t> bytes = good;
+    bytes[offset] = value;
+    return bytes;
+  };
+  auto withStream = [&](const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> bytes(FontSize + stream.size());
+    std::copy_n(good.begin(), FontSize, bytes.begin());
+    std::copy(stream.begin(), stream.end(), bytes.begin() + FontSize);
+    return bytes;
+  };
+  CodePacker noClear;
+  noClear.Put(1, 9);
+  noClear.Put(257, 9);
+  CodePacker threePixels;
+  for (const uint16_t code : {256, 1, 2, 3, 257}) threePixels.Put(code, 9);
+  CodePacker noEnd;
+  for (const uint16_t code : {256, 1, 2}) noEnd.Put(code, 9);
+  const std::vector<uint8_t> twoSubBlocks = LogoStreamBuilder()
+                                                .GreyColourTable()
+                                                .Raw({0x21, 0xFE, 1, 'a', 1, 'b', 0})
+                                                .Descriptor()
+                                                .CodeSize()
+                                                .SubBlocks(threePixels.Bytes())
+                                                .Bytes();
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    uint64_t offset;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"short font", {good.begin(), good.begin() + 4000}, 4000, "ends inside the font"},
+      {"truncated table",
+       {good.begin(), good.begin() + 4600},
+       4096,
+       "ends inside the colour table"},
+      {"image size", changed(4864 + 5, 0x91), 4865, "the image is 401 x 200"},
+      {"interlaced", changed(4864 + 9, 0x40), 4873, "interlaced"},
+      {"code size", changed(4874, 7), 4874, "LZW code size is 7"},
+      {"several sub-blocks", withStream(twoSubBlocks), 4864, "2 sub-blocks"},
+      {"missing clear code", withStream(SimpleStream(noClear)), 4876,
+       "does not start with a clear"},
+      {"output too short", withStream(SimpleStream(threePixels)), 4880, "decodes to 3 pixels"},
+      {"data ends before the end code", withStream(SimpleStream(noEnd)), 4880,
+       "ends before its end code"},
+      {"cut inside the data", {good.begin(), good.end() - 100}, good.size() - 100, "the file ends"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<nfo::Problem> problems = nfo::CheckDataFile(c.file);
+    ASSERT_FALSE(problems.empty());
+    bool found = false;
+    for (const nfo::Problem& problem : problems) {
+      found |= problem.message.find(c.message) != std::string::npos;
+      if (problem.message.find(c.message) != std::string::npos) {
+        EXPECT_EQ(problem.offset, c.offset);
+      }
+    }
+    EXPECT_TRUE(found) << problems.front().message;
+  }
+  WriteBytes(directory / "bad.nfo", cases[4].file);
+  const CommandResult check = Nfo("check " + Path("bad.nfo"));
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7"), std::string::npos) << check.out;
+}
+
+// A PSF2 font of 128 glyphs in reverse order of the characters they show, with a Unicode table.
+std::vector<uint8_t> ReversedPsf2(bool withTable, char32_t leaveOut) {
+  std::vector<uint8_t> font = {0x72, 0xB5, 0x4A, 0x86};
+  for (const uint32_t field : {0u, 32u, withTable ? 1u : 0u, 128u, 16u, 16u, 8u}) {
+    for (int i = 0; i < 4; ++i) font.push_back(static_cast<uint8_t>(field >> (8 * i)));
+  }
+  for (uint32_t glyph = 0; glyph < 128; ++glyph) {
+    for (uint32_t row = 0; row < 16; ++row) font.push_back(static_cast<uint8_t>(127 - glyph));
+  }
+  for (uint32_t glyph = 0; withTable && glyph < 128; ++glyph) {
+    const char32_t shown = 127 - glyph;
+    if (shown != leaveOut) font.push_back(static_cast<uint8_t>(shown));
+    // The arrows and the sharp s ride on the glyphs of a few letters, one as a sequence only.
+    if (shown == 'v') font.insert(font.end(), {0xE2, 0x86, 0x93});  // U+2193
+    if (shown == '^') font.insert(font.end(), {0xE2, 0x86, 0x91});  // U+2191
+    if (shown == '-') font.insert(font.end(), {0xE2, 0x86, 0x94});  // U+2194
+    if (shown == 'B') font.insert(font.end(), {0xCE, 0xB2});        // U+03B2 beta for sharp s
+    if (shown == 'a') font.insert(font.end(), {0xFE, 'a', 'b'});    // a sequence: not a character
+    font.push_back(0xFF);
+  }
+  return font;
+}
+
+TEST_F(VrkNfoTest, FontsAreMappedToCodePage437ThroughTheirUnicodeTable) {
+  const nfo::FontResult mapped = nfo::ParseConsoleFont(ReversedPsf2(true, 0));
+  ASSERT_EQ(mapped.error, "");
+  EXPECT_TRUE(mapped.mappedThroughUnicode);
+  EXPECT_EQ(mapped.font[16 * 'A'], 'A');
+  EXPECT_EQ(mapped.font[16 * 'A' + 15], 'A');
+  EXPECT_EQ(mapped.font[16 * 0x19], 'v');
+  EXPECT_EQ(mapped.font[16 * 0xE1], 'B');
+
+  const nfo::FontResult missing = nfo::ParseConsoleFont(ReversedPsf2(true, 'Q'));
+  EXPECT_NE(missing.error.find("no glyph for 0x51 (U+0051)"), std::string::npos) << missing.error;
+  const nfo::FontResult ownOrder = nfo::ParseConsoleFont(ReversedPsf2(false, 0));
+  EXPECT_NE(ownOrder.error.find("0xE1"), std::string::npos);  // only 128 glyphs
+  EXPECT_EQ(ownOrder.font[16 * 'A'], 127 - 'A');
+}
+
+TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
+  const nfo::FontResult gzipped = nfo::ReadConsoleFont(DefaultFont);
+  ASSERT_EQ(gzipped.error, "");
+  ASSERT_EQ(Run("gzip -dc " + DefaultFont + " > " + Path("plain.psf")).status, 0);
+  const nfo::FontResult plain = nfo::ReadConsoleFont(directory / "plain.psf");
+  EXPECT_EQ(plain.font, gzipped.font);
+  EXPECT_EQ(nfo::ParseConsoleFont(nfo::WritePsf2(gzipped.font)).font, gzipped.font);
+
+  const nfo::FontResult small = nfo::ReadConsoleFont("/usr/share/consolefonts/default8x9.psf.gz");
+  EXPECT_NE(small.error.find("8 x 9; the screen needs 8 x 16"), std::string::npos) << small.error;
+}
+
+TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
+  WriteBytes(directory / "tiny.gif", nfo::EncodeGif([] {
+               DecodedGif tiny;
+               tiny.width = 40;
+               tiny.height = 20;
+               tiny.pixels.resize(800);
+               return tiny;
+             }()));
+  WriteBytes(directory / "logo.gif", nfo::EncodeGif(TestPicture()));
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"", 64, "no command"},
+      {"frobnicate", 64, "unknown command"},
+      {"build --font " + DefaultFont, 64, "build needs"},
+      {"build --font " + Path("none.psf") + " --logo " + Path("logo.gif") + " -o " + Path("x"), 1,
+       "cannot open"},
+      {"build --font " + DefaultFont + " --logo " + Path("tiny.gif") + " -o " + Path("x"), 1,
+       "40 x 20 pixels; it must be 400 x 200"},
+      {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,
+       "cannot read"},
+      {"build --font " + DefaultFont + " --logo " + Path("logo.gif") + " -o " + Path("no/x"), 73,
+       "cannot write"},
+      {"check " + Path("none.nfo"), 1, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CommandResult result = Nfo(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "x"));
+  const CommandResult help = Nfo("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace vrk::test

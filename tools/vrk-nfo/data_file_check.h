@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vrk::nfo {
+
+struct Problem {
+  uint64_t offset;  // in the data file
+  std::string message;
+};
+
+// Walks a data file the way the viewer reads it and lists every problem that keeps the viewer
+// from showing it as meant. An empty list is a file the viewer shows correctly.
+std::vector<Problem> CheckDataFile(std::span<const uint8_t> file);
+
+// The same for a logo stream alone, whose first byte lies at startOffset of the data file.
+std::vector<Problem> CheckLogoStream(std::span<const uint8_t> stream, uint64_t startOffset);
+
+}  // namespace vrk::nfo

@@ -1,0 +1,227 @@
+// vrk-nfo: makes, checks and takes apart the viewer's data file.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console_font.h"
+#include "data_file_check.h"
+#include "gif_logo.h"
+#include "indexed_png.h"
+#include "resources/data_file.h"
+#include "resources/logo_decoder.h"
+
+namespace {
+
+using namespace vrk::nfo;
+
+constexpr int Ok = 0;
+constexpr int Failed = 1;  // the input is unusable or the check found problems
+constexpr int UsageError = 64;
+constexpr int CannotWrite = 73;
+
+constexpr char UsageText[] =
+    "Usage: vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO\n"
+    "       vrk-nfo check VRK.NFO\n"
+    "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
+    "\n"
+    "Makes, checks and takes apart the data file of vrk-info.\n"
+    "\n"
+    "  build    FONT is a Linux console font of 8 x 16 glyphs (PSF1 or PSF2, gzipped or not);\n"
+    "           LOGO.gif is a 400 x 200 GIF. Its colours become the colours of the whole screen:\n"
+    "           255 background and text shadow, 0 text and frames, 90 panel, 53 menu,\n"
+    "           7 highlighted entry, 220 help bar, 250 title.\n"
+    "  check    reads the file as vrk-info does and lists every problem with its byte offset;\n"
+    "           exit status 0 only when vrk-info shows the file correctly.\n"
+    "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
+    "\n"
+    "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
+    "73 an output file cannot be written.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
+  return UsageError;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
+  return Failed;
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Written beside the target and renamed over it, so a failed write leaves no half file.
+bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const std::filesystem::path temporary = path.string() + ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  return !error;
+}
+
+// Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
+struct Arguments {
+  std::vector<std::string> positional;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::string error;
+
+  std::optional<std::string> Option(const std::string& name) const {
+    for (const auto& [key, value] : options) {
+      if (key == name) return value;
+    }
+    return std::nullopt;
+  }
+};
+
+Arguments Parse(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+  Arguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].size() > 1 && args[i][0] == '-') {
+      std::string name = args[i];
+      std::string value;
+      if (const size_t equals = name.find('='); equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        parsed.error = "option " + name + " needs a value";
+        return parsed;
+      }
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        parsed.error = "unknown option " + name;
+        return parsed;
+      }
+      parsed.options.emplace_back(name, value);
+    } else {
+      parsed.positional.push_back(args[i]);
+    }
+  }
+  return parsed;
+}
+
+int Build(const Arguments& args) {
+  const auto fontPath = args.Option("--font");
+  const auto logoPath = args.Option("--logo");
+  const auto outPath = args.Option("-o");
+  if (!fontPath || !logoPath || !outPath || !args.positional.empty()) {
+    return Usage("build needs --font FONT --logo LOGO.gif -o VRK.NFO");
+  }
+  const FontResult font = ReadConsoleFont(*fontPath);
+  if (!font.error.empty()) return Fail(font.error);
+  const auto gif = ReadFile(*logoPath);
+  if (!gif) return Fail("cannot read '" + *logoPath + "'");
+  const LogoStream logo = MakeLogoStream(*gif);
+  if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
+
+  std::vector<uint8_t> file(font.font.begin(), font.font.end());
+  for (uint8_t& byte : file) byte ^= vrk::FontKey;
+  file.insert(file.end(), logo.bytes.begin(), logo.bytes.end());
+  if (!WriteFile(*outPath, file)) {
+    std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", outPath->c_str());
+    return CannotWrite;
+  }
+  std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
+              font.mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
+                                        : "taken in its own order",
+              logo.copied ? "copied unchanged" : "re-encoded", file.size());
+  return Ok;
+}
+
+int Check(const Arguments& args) {
+  if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
+  const std::string& path = args.positional[0];
+  const auto file = ReadFile(path);
+  if (!file) return Fail("cannot read '" + path + "'");
+  const std::vector<Problem> problems = CheckDataFile(*file);
+  for (const Problem& problem : problems) {
+    std::printf("%s: offset %llu: %s\n", path.c_str(),
+                static_cast<unsigned long long>(problem.offset), problem.message.c_str());
+  }
+  if (!problems.empty()) return Failed;
+  std::printf("%s: ok\n", path.c_str());
+  return Ok;
+}
+
+int Extract(const Arguments& args) {
+  if (args.positional.size() != 1) return Usage("extract needs one file");
+  const auto logoPath = args.Option("--logo");
+  const auto fontPath = args.Option("--font");
+  if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
+  const std::string& path = args.positional[0];
+  const auto file = ReadFile(path);
+  if (!file) return Fail("cannot read '" + path + "'");
+  if (file->size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
+
+  if (fontPath) {
+    FontBytes font{};
+    for (size_t i = 0; i < font.size(); ++i) font[i] = (*file)[i] ^ vrk::FontKey;
+    if (!WriteFile(*fontPath, WritePsf2(font))) {
+      std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", fontPath->c_str());
+      return CannotWrite;
+    }
+  }
+  if (logoPath) {
+    // The stream is a GIF without its header: put one back and let giflib decode it.
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0xF7, 0, 0};
+    gif.insert(gif.end(), file->begin() + vrk::FontSize, file->end());
+    const DecodedGif logo = DecodeGif(gif);
+    if (!logo.error.empty()) return Fail(path + ": " + logo.error);
+    const std::string error =
+        WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
+    if (!error.empty()) {
+      std::fprintf(stderr, "vrk-nfo: %s\n", error.c_str());
+      return CannotWrite;
+    }
+  }
+  return Ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage("no command");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::fputs(UsageText, stdout);
+    return Ok;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+    std::fputs(UsageText, stdout);
+    return Ok;
+  }
+  if (args[0] == "build") {
+    const Arguments parsed = Parse(rest, {"--font", "--logo", "-o"});
+    return parsed.error.empty() ? Build(parsed) : Usage(parsed.error);
+  }
+  if (args[0] == "check") {
+    const Arguments parsed = Parse(rest, {});
+    return parsed.error.empty() ? Check(parsed) : Usage(parsed.error);
+  }
+  if (args[0] == "extract") {
+    const Arguments parsed = Parse(rest, {"--logo", "--font"});
+    return parsed.error.empty() ? Extract(parsed) : Usage(parsed.error);
+  }
+  return Usage("unknown command '" + args[0] + "'");
+}
