@@ -27,6 +27,7 @@ start_viewer
 find_window >/dev/null || fail "no window appeared; stderr: $(cat "$work/err.txt")"
 wait_for_log frame 1
 kill -INT "$viewer_pid"
+wait_for_log leave 1  # a second signal sent before the first is taken would merge with it
 kill -INT "$viewer_pid"
 expect_exit 130
 [ ! -s "$work/err.txt" ] || fail "the viewer complained on its way out: $(cat "$work/err.txt")"
