@@ -2,14 +2,11 @@
 
 #include "app/error_exit.h"
 #include "infoscreen/info_screen.h"
+#include "infoscreen/screen_layout.h"
+#include "infoscreen/topic_pages.h"
 #include "input/keyboard.h"
 
 namespace vrk {
-namespace {
-
-constexpr uint32_t TextPanelSize = 539 * 205;
-
-}  // namespace
 
 void Program::Run() {
   platform.EnableInterrupts();
@@ -17,13 +14,13 @@ void Program::Run() {
   platform.AllocBounceBuffer();
   if (const ErrorCode code = Initialise()) ErrorExit(platform, code);
 
+  const Font font(platform.Linear(dataFile.fontAddress, FontSize).first<FontSize>());
   InfoScreen info{platform,
                   screen,
                   palette,
-                  Font(platform.Linear(dataFile.fontAddress, FontSize).first<FontSize>()),
+                  font,
                   platform.Linear(logoBuffer, LogoSize).first<LogoSize>(),
-                  textPanel,
-                  {}};
+                  TextPanel(platform.Linear(textPanel, PanelSize).first<PanelSize>(), font)};
   SetupScreen(info, logoDecoder, dataFile.handle);
   MainLoop(info);
   FadeOut(platform, palette);
@@ -52,7 +49,7 @@ ErrorCode Program::AllocateBuffers() {
   const std::optional<uint32_t> logo = platform.AllocExtended(LogoSize);
   if (!logo) return AllocationError;
   logoBuffer = *logo;
-  const std::optional<uint32_t> panel = platform.AllocExtended(TextPanelSize);
+  const std::optional<uint32_t> panel = platform.AllocExtended(PanelSize);
   if (!panel) return AllocationError;
   textPanel = *panel;
   return Success;

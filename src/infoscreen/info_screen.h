@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "display/banked_screen.h"
 #include "display/palette.h"
+#include "infoscreen/text_panel.h"
+#include "infoscreen/topic_texts.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "resources/font.h"
@@ -19,13 +22,11 @@ struct InfoScreen {
   Palette& palette;
   Font font;
   std::span<uint8_t, LogoSize> logo;
-  uint32_t textPanel;  // address of the 539 x 205 panel in extended memory
-  KeyState keys;
+  TextPanel panel;
+  ViewState view{};
+  KeyState keys{};
+  // The built-in pages; a test may show others.
+  std::string_view pageText = PageText;
 };
-
-// Draws the fixed screen; ends the program with code 7 when the logo cannot be decoded.
-void SetupScreen(InfoScreen& info, LogoDecoder& decoder, uint16_t dataFileHandle);
-// Shows pages and acts on keys until Esc.
-void MainLoop(InfoScreen& info);
 
 }  // namespace vrk

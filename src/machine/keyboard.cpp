@@ -1,8 +1,40 @@
 #include "machine/keyboard.h"
 
+#include <string_view>
+
 #include "machine/pc.h"
 
 namespace machine {
+namespace {
+
+using std::string_view_literals::operator""sv;
+
+// The character of each unshifted key of the main block, by scan code (0 for keys without one).
+constexpr std::string_view Characters =
+    "\0\x1B"
+    "1234567890-=\b\t"
+    "qwertyuiop[]\r\0"
+    "asdfghjkl;'`\0\\"
+    "zxcvbnm,./\0*\0 "sv;
+
+// Ctrl, the shifts, Alt and the locks only change the BIOS's shift states: no keystroke of their
+// own reaches the buffer.
+bool ShiftStateKey(uint8_t scanCode) {
+  switch (scanCode) {
+    case 0x1D:
+    case 0x2A:
+    case 0x36:
+    case 0x38:
+    case 0x3A:
+    case 0x45:
+    case 0x46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 uint8_t Keyboard::Latch() {
   data = pending.front();
@@ -36,12 +68,21 @@ void Keyboard::Store(uint8_t byte) {
   }
   const bool wasExtended = extended;
   extended = false;
-  if ((byte & 0x80) != 0) return;  // releases only change shift states, which we do not keep
-  const uint8_t character = wasExtended ? 0xE0 : 0x00;
+  // Releases only change shift states, which we do not keep.
+  if ((byte & 0x80) != 0 || ShiftStateKey(byte)) return;
+  const uint8_t character = wasExtended                ? 0xE0
+                            : byte < Characters.size() ? static_cast<uint8_t>(Characters[byte])
+                                                       : 0x00;
   const uint8_t next = static_cast<uint8_t>((tail + 1) % buffer.size());
   if (next == head) return;  // buffer full: the BIOS beeps and drops the key
   buffer[tail] = static_cast<uint16_t>((byte << 8) | character);
   tail = next;
+}
+
+// The functions of the first BIOSes do not know the grey keys and see them as their keypad twins.
+uint16_t Keyboard::Keystroke(uint16_t stored, bool enhanced) {
+  if (!enhanced && (stored & 0xFF) == 0xE0) return static_cast<uint16_t>(stored & 0xFF00);
+  return stored;
 }
 
 void Keyboard::BiosService(vrk::RegisterBlock& r) {
@@ -49,7 +90,7 @@ void Keyboard::BiosService(vrk::RegisterBlock& r) {
     case 0x00:
     case 0x10:
       if (BufferEmpty()) return;  // the Pc waits for a key before it calls this
-      r.SetAx(buffer[head]);
+      r.SetAx(Keystroke(buffer[head], r.Ah() == 0x10));
       head = static_cast<uint8_t>((head + 1) % buffer.size());
       return;
     case 0x01:
@@ -58,7 +99,7 @@ void Keyboard::BiosService(vrk::RegisterBlock& r) {
         r.flags |= vrk::ZeroFlag;
       } else {
         r.flags &= ~vrk::ZeroFlag;
-        r.SetAx(buffer[head]);
+        r.SetAx(Keystroke(buffer[head], r.Ah() == 0x11));
       }
       return;
     default:

@@ -38,6 +38,7 @@ class Keyboard {
 
  private:
   void Store(uint8_t byte);
+  static uint16_t Keystroke(uint16_t stored, bool enhanced);
 
   std::deque<uint8_t> pending;
   uint8_t data = 0;

@@ -78,8 +78,11 @@ uint8_t Pc::In(uint16_t port) {
 uint8_t Pc::ReadInputStatus() {
   uint8_t status = vga_.ReadInputStatus(host_.Now());
   if (status == lastInputStatus) {
-    host_.WaitUntil(*this, Vga::NextRetraceEdge(host_.Now()));
-    status = vga_.ReadInputStatus(host_.Now());
+    const Nanoseconds edge = Vga::NextRetraceEdge(host_.Now());
+    host_.WaitUntil(*this, edge);
+    // The status as of the change waited for: a host that comes back late (busy drawing a frame)
+    // must not make the program miss a retrace far shorter than that delay, again and again.
+    status = vga_.ReadInputStatus(edge);
     DeliverIrqs();
   }
   lastInputStatus = status;

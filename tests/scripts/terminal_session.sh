@@ -43,8 +43,10 @@ start_pane() {
 # Types a command line into the pane: saves the terminal's mode, marks the screen, runs the
 # viewer with the given arguments (its process id in $work/pid), and records its exit status
 # and the terminal's mode afterwards.
+# The viewer runs in a subshell: an interactive shell whose child dies of SIGINT would drop the
+# rest of the line.
 run_viewer() {
-  tmx send-keys "stty -g > $work/mode.before; echo BEFORE-VIEWER; bash -c 'echo \$\$ > $work/pid; exec $vrk_info $*'; echo status=\$? > $work/status; stty -g > $work/mode.after" Enter
+  tmx send-keys "stty -g > $work/mode.before; echo BEFORE-VIEWER; (bash -c 'echo \$\$ > $work/pid; exec $vrk_info $*'; exit \$?); echo status=\$? > $work/status; stty -g > $work/mode.after" Enter
 }
 
 pane_flags() { tmx display-message -p '#{alternate_on} #{cursor_flag}'; }
