@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
@@ -28,20 +32,54 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
+std::unique_ptr<machine::Host> MakeSdlHost(const vrk::Options& options, std::string& error) {
+  return hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}, error);
+}
+
+std::unique_ptr<machine::Host> MakeTerminalHost(const vrk::Options& options, std::string& error) {
+  return hosts::TerminalHost::Create(options.terminalMode, error);
+}
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* const value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// A window where there is a display, else the terminal we were started from; without either
+// there is nothing to show the screen on, and only the headless host makes sense.
+std::unique_ptr<machine::Host> MakeAutomaticHost(const vrk::Options& options, std::string& error) {
+  std::string windowError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (DisplayNamed()) {
+    if (std::unique_ptr<machine::Host> host = MakeSdlHost(options, windowError)) return host;
+  }
+  if (isatty(STDOUT_FILENO)) return MakeTerminalHost(options, error);
+  error = "no window (" + windowError +
+          ") and standard output is not a terminal; use --host=headless to run without either";
+  return nullptr;
+}
+
 std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string& error) {
   const hosts::KeyScript script = hosts::ParseKeyScript(options.keys);
   if (!script.error.empty()) {
     error = script.error;
     return nullptr;
   }
-  if (options.host == vrk::HostKind::terminal) {
-    return hosts::TerminalHost::Create(options.terminalMode, error);
+  switch (options.host) {
+    case vrk::HostKind::headless:
+      return std::make_unique<hosts::HeadlessHost>(script.keys, options.screenshot);
+    case vrk::HostKind::sdl:
+      if (std::unique_ptr<machine::Host> host = MakeSdlHost(options, error)) return host;
+      error = "no window (" + error + "); try --host=terminal or --host=headless";
+      return nullptr;
+    case vrk::HostKind::terminal:
+      return MakeTerminalHost(options, error);
+    case vrk::HostKind::automatic:
+      break;
   }
-  if (options.host != vrk::HostKind::headless) {
-    error = "no display or terminal host is built in yet; use --host=headless";
-    return nullptr;
-  }
-  return std::make_unique<hosts::HeadlessHost>(script.keys, options.screenshot);
+  return MakeAutomaticHost(options, error);
 }
 
 int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace& trace) {

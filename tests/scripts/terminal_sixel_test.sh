@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Forced sixel output, decoded by libsixel (an independent decoder), shows what the headless
-# host's screenshot shows after the same keys. Sixel colours are percentages, so each channel may
-# be off by a little; anything misplaced, scaled or missing is far beyond that.
+# host's screenshot shows after the same keys, pixel for pixel in place. The colours are close, not
+# exact: libchafa builds its own sixel palette (the logo's 144 colours become some 60) and sixel
+# colours are percentages. That keeps the picture above 35 dB; a picture one pixel out of place,
+# or scaled by 1%, falls below 17 dB.
 source "$(dirname "$0")/terminal_session.sh"
 skip_unless_screen_is_drawn
 command -v sixel2png >/dev/null || fail "sixel2png (libsixel-bin) is missing"
@@ -39,5 +41,6 @@ perl -0777 -ne 'my @pictures = /(\eP[^\e]*\e\\)/g; print $pictures[-1] if @pictu
 sixel2png -i "$work/last.six" -o "$work/sixel.png"
 [ "$(identify -format '%wx%h' "$work/sixel.png")" = 640x480 ] ||
   fail "the picture is $(identify -format '%wx%h' "$work/sixel.png"), not 640x480"
-different=$(compare -fuzz 2% -metric AE "$work/sixel.png" "$work/headless.png" null: 2>&1 || true)
-[ "$different" = 0 ] || fail "$different pixels differ from the headless screenshot"
+psnr=$(compare -metric PSNR "$work/sixel.png" "$work/headless.png" null: 2>&1 || true)
+[ "$psnr" = inf ] || awk -v psnr="$psnr" 'BEGIN { exit !(psnr + 0 >= 30) }' ||
+  fail "the picture is too far from the headless screenshot: PSNR $psnr dB"

@@ -26,8 +26,8 @@ constexpr std::chrono::milliseconds AnswerTimeout{1000};
 constexpr Nanoseconds EscTimeout =
     std::chrono::duration_cast<std::chrono::nanoseconds>(KeyDecoder::EscTimeout).count();
 constexpr char ClearScreen[] = "\x1b[0m\x1b[2J";
-// Each kitty picture is a new image: the one shown before goes first.
-constexpr char DeleteKittyImages[] = "\x1b_Ga=d\x1b\\";
+// Each kitty picture is a new image: the one shown before goes first, its data freed with it.
+constexpr char DeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 const KeyBytes EscKey = {0x01, 0x81};
 
 // The window changed size. Blocked except while waiting for input, so that it always wakes the

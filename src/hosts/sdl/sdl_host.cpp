@@ -1,0 +1,240 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "hosts/screenshot.h"
+#include "hosts/sdl/screenshot_file.h"
+#include "hosts/sdl/set1_scancodes.h"
+#include "machine/fault.h"
+#include "machine/pc.h"
+
+namespace hosts {
+namespace {
+
+using machine::Nanoseconds;
+using machine::Vga;
+
+constexpr uint8_t EscMake = 0x01;
+constexpr uint8_t EscBreak = 0x81;
+constexpr uint8_t WindowClosedStatus = 0;
+constexpr uint8_t SignalStatusBase = 128;  // the shell's status for a process ended by a signal
+constexpr Nanoseconds Millisecond = 1'000'000;
+
+void WakeEventWait() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(const SdlHostSettings& settings, std::string& error) {
+  // Our signal thread replaces SDL's handlers, which could not wake the event wait.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An info page that sits waiting for a key has no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  auto signals = std::make_unique<SignalWatch>(WakeEventWait);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(settings.scale, settings.fullscreen, error);
+  if (!window) return nullptr;
+  return std::make_unique<SdlHost>(std::move(signals), std::move(window));
+}
+
+SdlHost::SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window)
+    : signals(std::move(signals)), window(std::move(window)) {}
+
+SdlHost::~SdlHost() {
+  // The watcher may post events: stop it while SDL is still there.
+  signals.reset();
+}
+
+Nanoseconds SdlHost::RealNow() const {
+  return static_cast<Nanoseconds>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count());
+}
+
+Nanoseconds SdlHost::Now() {
+  return RealNow() - lag;
+}
+
+// The program waits for the retrace by polling a bit that stays set for only 64 microseconds; a
+// host that wakes a little late, or spends a millisecond presenting the frame, would miss it and
+// cost the program a whole frame. So a wait ends with the emulated clock exactly at the deadline,
+// the clock lags real time by the lateness, and the next wait takes the lag back as far as it can
+// without jumping past what the program waits for.
+void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
+  if (RealNow() < deadline) lag = 0;
+  Run(pc, deadline + lag, false);
+  lag = RealNow() - deadline;
+}
+
+void SdlHost::KeyboardIdle(machine::Pc& pc) {
+  Run(pc, std::nullopt, true);
+}
+
+void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
+  const bool nowGraphics = mode == machine::VideoMode::graphics640x480;
+  if (nowGraphics == graphics) return;
+  if (nowGraphics) {
+    graphics = true;
+    window->Show();
+    redraw = true;
+    ShowFrameIfDue(pc.vga());
+  } else {
+    // The last change, such as the fade's final step, is still shown before the window goes.
+    ShowFrameIfDue(pc.vga());
+    graphics = false;
+    window->Hide();
+  }
+}
+
+void SdlHost::Run(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey) {
+  for (;;) {
+    HandleEvents(pc);
+    const Nanoseconds now = RealNow();
+    if (now >= nextRetrace) {
+      ShowFrameIfDue(pc.vga());
+      nextRetrace = Vga::FrameStart(Vga::FrameAt(now) + 1);
+    }
+    if (deadline && now >= *deadline) return;
+    if (untilKey && !pc.keyboard().Idle()) return;
+    std::optional<Nanoseconds> wake = deadline;
+    if (FrameDue(pc.vga())) wake = std::min(wake.value_or(nextRetrace), nextRetrace);
+    SleepUntil(wake);
+  }
+}
+
+void SdlHost::SleepUntil(std::optional<Nanoseconds> wake) {
+  if (!wake) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const Nanoseconds now = RealNow();
+  if (*wake <= now) return;
+  // SDL waits in whole milliseconds; the last fraction is slept without watching for events.
+  const Nanoseconds remaining = *wake - now;
+  if (remaining >= Millisecond) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(remaining / Millisecond));
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+  }
+}
+
+void SdlHost::HandleEvents(machine::Pc& pc) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(pc, event);
+  while (const std::optional<int> signal = signals->Take()) {
+    Leave(pc, static_cast<uint8_t>(SignalStatusBase + *signal));
+  }
+}
+
+void SdlHost::HandleEvent(machine::Pc& pc, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Leave(pc, WindowClosedStatus);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(pc, event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlHost::HostKey(const SDL_Keysym& key) const {
+  switch (key.scancode) {
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+      return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return (key.mod & KMOD_ALT) != 0;
+    default:
+      return false;
+  }
+}
+
+void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const bool pressed = key.type == SDL_KEYDOWN;
+  if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && hostKeysDown.test(scancode)) {
+    if (!pressed) hostKeysDown.reset(scancode);
+    return;
+  }
+  if (pressed && HostKey(key.keysym)) {
+    hostKeysDown.set(scancode);
+    RunHostKey(pc, scancode);
+    return;
+  }
+  const KeyBytes bytes = Set1Bytes(scancode, pressed);
+  if (bytes.empty()) return;
+  for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
+  if (pressed) log.Record(RealNow(), "key");
+}
+
+void SdlHost::RunHostKey(machine::Pc& pc, SDL_Scancode scancode) {
+  if (scancode == SDL_SCANCODE_F12) {
+    SaveScreenshot(pc.vga());
+    return;
+  }
+  window->ToggleFullscreen();
+  redraw = true;
+}
+
+void SdlHost::SaveScreenshot(const machine::Vga& vga) {
+  const ScreenshotFile file = ClaimScreenshotFile(std::filesystem::path());
+  std::string error = file.error;
+  if (error.empty()) {
+    error = WriteScreenshot(vga, file.path.string());
+    if (error.empty()) {
+      std::fprintf(stderr, "vrk-info: screenshot saved as %s\n", file.path.c_str());
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file.path, ignored);
+  }
+  std::fprintf(stderr, "vrk-info: no screenshot: %s\n", error.c_str());
+}
+
+void SdlHost::Leave(machine::Pc& pc, uint8_t status) {
+  log.Record(RealNow(), "leave");
+  if (++leaveRequests > 1) throw machine::ProcessExit{status};
+  pc.keyboard().Receive(EscMake);
+  pc.keyboard().Receive(EscBreak);
+}
+
+bool SdlHost::FrameDue(const Vga& vga) const {
+  if (!graphics || !window->Visible()) return false;
+  if (redraw || vga.Border() != shownBorder || vga.Dac() != shownDac) return true;
+  const std::span<const uint8_t> screen = vga.Screen();
+  return !std::equal(screen.begin(), screen.end(), shownScreen.begin(), shownScreen.end());
+}
+
+void SdlHost::ShowFrameIfDue(const Vga& vga) {
+  if (!FrameDue(vga)) return;
+  window->Present(vga);
+  const std::span<const uint8_t> screen = vga.Screen();
+  shownScreen.assign(screen.begin(), screen.end());
+  shownDac = vga.Dac();
+  shownBorder = vga.Border();
+  redraw = false;
+  log.Record(RealNow(), "frame");
+}
+
+}  // namespace hosts

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <bitset>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/frame_log.h"
+#include "hosts/sdl/sdl_window.h"
+#include "hosts/sdl/signal_watch.h"
+#include "machine/host.h"
+
+namespace hosts {
+
+struct SdlHostSettings {
+  uint32_t scale = 0;  // 0: the largest that fits the desktop, at most 3
+  bool fullscreen = false;
+};
+
+// The desktop window. Time is real: the emulated retrace follows the clock, a frame is shown at
+// each retrace when the screen, the DAC or the border changed, and between frames the process
+// sleeps until an event or the next frame is due. Keys reach the emulated keyboard controller as
+// scan-code set 1 bytes. Closing the window, SIGINT and SIGTERM press Esc; a second one ends the
+// process at once.
+class SdlHost : public machine::Host {
+ public:
+  // Null, with the reason in error, when SDL cannot open a window here.
+  static std::unique_ptr<SdlHost> Open(const SdlHostSettings& settings, std::string& error);
+  SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window);
+  ~SdlHost() override;
+
+  machine::Nanoseconds Now() override;
+  void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
+  void KeyboardIdle(machine::Pc& pc) override;
+  void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
+
+ private:
+  machine::Nanoseconds RealNow() const;
+  // Handles events and shows frames until the real-time deadline passes or, with untilKey, a key
+  // is on its way to the program.
+  void Run(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
+  void SleepUntil(std::optional<machine::Nanoseconds> wake);
+  void HandleEvents(machine::Pc& pc);
+  void HandleEvent(machine::Pc& pc, const SDL_Event& event);
+  void HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key);
+  bool HostKey(const SDL_Keysym& key) const;
+  void RunHostKey(machine::Pc& pc, SDL_Scancode scancode);
+  void SaveScreenshot(const machine::Vga& vga);
+  // The user wants to go: the first time Esc is pressed for them, the second time the process
+  // ends with status.
+  void Leave(machine::Pc& pc, uint8_t status);
+
+  bool FrameDue(const machine::Vga& vga) const;
+  void ShowFrameIfDue(const machine::Vga& vga);
+
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::unique_ptr<SignalWatch> signals;
+  std::unique_ptr<SdlWindow> window;
+  FrameLog log;
+  machine::Nanoseconds lag = 0;  // how far the emulated clock is behind real time
+  bool graphics = false;
+  bool redraw = false;  // the window lost its picture: show a frame even if nothing changed
+  machine::Nanoseconds nextRetrace = 0;
+  // What the last frame showed.
+  std::vector<uint8_t> shownScreen;
+  std::array<uint8_t, 768> shownDac{};
+  uint8_t shownBorder = 0;
+  std::bitset<SDL_NUM_SCANCODES> hostKeysDown;  // their releases and repeats stay with the host
+  uint32_t leaveRequests = 0;
+};
+
+}  // namespace hosts

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The window opens at the largest whole scale that fits the screen, shows after Right, Right what
+# the headless host's screenshot shows, saves numbered screenshots on F12 without overwriting,
+# and leaves through the fade on Esc with status 0.
+set -uo pipefail
+source "$(dirname "$0")/sdl_session.sh" "$1"
+
+skip_unless_screen_is_drawn
+"$viewer" --host=headless --keys=right,right --screenshot="$work/headless.png" ||
+  fail "the headless run failed"
+
+start_x 1280x1024
+start_viewer
+window=$(find_window) || fail "no window appeared; stderr: $(cat "$work/err.txt")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] ||
+  fail "the window is ${WIDTH}x$HEIGHT, expected twice 640x480"
+
+wait_for_log frame 1
+xdotool windowfocus --sync "$window"
+xdotool key Right
+wait_for_log key 1
+xdotool key Right
+wait_for_log key 2
+
+# The capture, brought back to 640 x 480, must match the headless screenshot; the two may round
+# the DAC's 6-bit colours to 8 bits differently, hence the small fuzz.
+differing=unknown
+for _ in $(seq 50); do
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -filter point -resize 640x480 "$work/window-1x.png"
+  differing=$(compare -metric AE -fuzz 1% "$work/window-1x.png" "$work/headless.png" null: 2>&1)
+  [ "$differing" = 0 ] && break
+  sleep 0.1
+done
+[ "$differing" = 0 ] || fail "the window differs from the headless screenshot in $differing pixels"
+
+xdotool key F12 F12
+for _ in $(seq 100); do
+  [ "$(grep -c screenshot "$work/err.txt")" -ge 2 ] && break
+  sleep 0.05
+done
+for shot in vrk-info-0001.png vrk-info-0002.png; do
+  [ -s "$shot" ] || fail "F12 saved no $shot: $(cat "$work/err.txt")"
+  same=$(compare -metric AE "$shot" "$work/headless.png" null: 2>&1)
+  [ "$same" = 0 ] || fail "$shot differs from the headless screenshot in $same pixels"
+done
+[ "$(grep -c " key$" "$work/frames.log")" -eq 2 ] || fail "F12 reached the program"
+
+xdotool key Escape
+expect_exit 0
+faded=$(frames_after key)
+[ "$faded" -ge 32 ] || fail "only $faded frames after Esc: no fade was shown"
+exit 0
