@@ -129,6 +129,12 @@ std::optional<Glyphs> ReadHeader(const std::vector<uint8_t>& b, std::string& err
   return glyphs;
 }
 
+FontResult Failure(std::string error) {
+  FontResult result;
+  result.error = std::move(error);
+  return result;
+}
+
 }  // namespace
 
 FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
@@ -168,12 +174,6 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
     }
   }
   if (!missing.empty()) result.error = "the font has no glyph for " + missing;
-  return result;
-}
-
-FontResult Failure(std::string error) {
-  FontResult result;
-  result.error = std::move(error);
   return result;
 }
 
