@@ -79,13 +79,14 @@ void ToRgba(const Vga& vga, std::vector<uint8_t>& rgba) {
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::Create(TerminalMode mode, std::string& error) {
-  std::unique_ptr<TerminalHost> host(new TerminalHost(mode));
+  auto host = std::make_unique<TerminalHost>(OnlyThroughCreate{}, mode);
   error = host->terminal.Error();
   if (!error.empty()) return nullptr;
   return host;
 }
 
-TerminalHost::TerminalHost(TerminalMode mode) : terminal(Input, Output), mode(mode) {
+TerminalHost::TerminalHost(OnlyThroughCreate, TerminalMode mode)
+    : terminal(Input, Output), mode(mode) {
   struct sigaction action {};
   action.sa_handler = NoteResize;
   sigemptyset(&action.sa_mask);

@@ -20,9 +20,14 @@ namespace hosts {
 // palette changed, the frame is drawn with libchafa. While the display is in text mode the
 // terminal is the user's own, so that messages printed then land on the normal screen.
 class TerminalHost : public machine::Host {
+  struct OnlyThroughCreate {
+    explicit OnlyThroughCreate() = default;
+  };
+
  public:
   // Null, with `error` set, when standard input is not a terminal.
   static std::unique_ptr<TerminalHost> Create(TerminalMode mode, std::string& error);
+  TerminalHost(OnlyThroughCreate, TerminalMode mode);
   ~TerminalHost() override;
 
   machine::Nanoseconds Now() override;
@@ -31,8 +36,6 @@ class TerminalHost : public machine::Host {
   void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
 
  private:
-  explicit TerminalHost(TerminalMode mode);
-
   // Reads keys and draws frames until `deadline`, or until a key has gone to the keyboard.
   void Serve(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
   // Sleeps until the terminal sends something or `timeout` passes (none: until something comes).
