@@ -24,21 +24,6 @@ fail() {
 cd "$work"
 [ -e "$build/VRK.NFO" ] && ln -s "$build/VRK.NFO" VRK.NFO
 
-# Whether the viewer draws its screen yet (rather than leaving it black).
-screen_is_drawn() {
-  "$viewer" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 &&
-    [ -s "$work/probe.png" ] &&
-    [ "$(convert "$work/probe.png" -format "%[fx:maxima]" info:)" != 0 ]
-}
-
-# Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
-skip_unless_screen_is_drawn() {
-  if ! screen_is_drawn; then
-    echo "SKIP: the viewer does not draw its screen yet"
-    exit 77
-  fi
-}
-
 # Starts Xvfb with a screen of the given size; Xvfb picks a free display and names it on fd 3.
 start_x() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -5,7 +5,6 @@
 set -uo pipefail
 source "$(dirname "$0")/sdl_session.sh" "$1"
 
-skip_unless_screen_is_drawn
 "$viewer" --host=headless --keys=right,right --screenshot="$work/headless.png" ||
   fail "the headless run failed"
 
