@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
@@ -59,13 +60,15 @@ class TerminalHost : public machine::Host {
   machine::Nanoseconds lastInputAt = 0;
   uint64_t lastFrame = 0;
 
+  TerminalSize size;
   std::optional<PictureLayout> layout;
   std::unique_ptr<ChafaRenderer> renderer;
   bool needsLayout = true;
-  // What the terminal shows: the display and DAC it was drawn from, and its rows as sent.
+  // What the terminal shows: the display and DAC it was drawn from, its rows as sent, the border.
   std::vector<uint8_t> shownScreen;
   std::vector<uint8_t> shownDac;
   std::vector<std::string> shownRows;
+  std::optional<Rgb> shownBorder;  // the colour around the picture
 };
 
 }  // namespace hosts
