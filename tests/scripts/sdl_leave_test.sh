@@ -10,10 +10,8 @@ window=$(find_window) || fail "no window appeared; stderr: $(cat "$work/err.txt"
 wait_for_log frame 1
 close_window "$window"
 expect_exit 0
-if screen_is_drawn; then
-  faded=$(frames_after leave)
-  [ "$faded" -ge 32 ] || fail "only $faded frames after the close: no fade was shown"
-fi
+faded=$(frames_after leave)
+[ "$faded" -ge 10 ] || fail "only $faded frames after the close: no fade was shown"
 
 start_viewer
 window=$(find_window) || fail "no window appeared; stderr: $(cat "$work/err.txt")"

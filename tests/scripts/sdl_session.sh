@@ -7,10 +7,12 @@ viewer="$build/vrk-info"
 title="Vorkel's info page"
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 viewer_pid=""
 
 cleanup() {
   [ -n "$viewer_pid" ] && kill -KILL "$viewer_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   [ -n "${keep:-}" ] && echo "kept $work" || rm -rf "$work"
 }
@@ -24,21 +26,6 @@ fail() {
 cd "$work"
 [ -e "$build/VRK.NFO" ] && ln -s "$build/VRK.NFO" VRK.NFO
 
-# Whether the viewer draws its screen yet (rather than leaving it black).
-screen_is_drawn() {
-  "$viewer" --host=headless --screenshot="$work/probe.png" >/dev/null 2>&1 &&
-    [ -s "$work/probe.png" ] &&
-    [ "$(convert "$work/probe.png" -format "%[fx:maxima]" info:)" != 0 ]
-}
-
-# Skips the test (CTest's SKIP_RETURN_CODE) while the viewer cannot draw its screen yet.
-skip_unless_screen_is_drawn() {
-  if ! screen_is_drawn; then
-    echo "SKIP: the viewer does not draw its screen yet"
-    exit 77
-  fi
-}
-
 # Starts Xvfb with a screen of the given size; Xvfb picks a free display and names it on fd 3.
 start_x() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -50,6 +37,54 @@ start_x() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
+}
+
+# Starts a window manager (openbox), for fullscreen and minimising.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Waits until the window has the given size.
+wait_for_size() {
+  local window=$1 width=$2 height=$3
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq "$width" ] && [ "$HEIGHT" -eq "$height" ] && return 0
+    sleep 0.05
+  done
+  fail "the window is ${WIDTH}x$HEIGHT, expected ${width}x$height"
+}
+
+# Pixels of the window that differ from a 640 x 480 picture, after cutting the picture out of the
+# window at geometry WxH+X+Y and bringing it back to 640 x 480.
+differing_pixels() {
+  local window=$1 geometry=$2 picture=$3
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -crop "$geometry" +repage -filter point -resize 640x480 \
+    "$work/window-1x.png"
+  compare -metric AE "$work/window-1x.png" "$picture" null: 2>&1
+}
+
+# Waits until the window shows the picture at geometry WxH+X+Y.
+expect_picture() {
+  local window=$1 geometry=$2 picture=$3 differing=unknown
+  for _ in $(seq 50); do
+    differing=$(differing_pixels "$window" "$geometry" "$picture")
+    [ "$differing" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the window differs from $(basename "$picture") in $differing pixels at $geometry"
+}
+
+# The colour of one pixel of an image, as r,g,b.
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2}.r+0.5)],%[fx:int(255*p{$2}.g+0.5)],%[fx:int(255*p{$2}.b+0.5)]" info:
 }
 
 # Starts the viewer in the background with a frame log; its arguments are the viewer's.

@@ -5,7 +5,6 @@
 set -uo pipefail
 source "$(dirname "$0")/sdl_session.sh" "$1"
 
-skip_unless_screen_is_drawn
 "$viewer" --host=headless --keys=right,right --screenshot="$work/headless.png" ||
   fail "the headless run failed"
 
@@ -23,17 +22,7 @@ wait_for_log key 1
 xdotool key Right
 wait_for_log key 2
 
-# The capture, brought back to 640 x 480, must match the headless screenshot; the two may round
-# the DAC's 6-bit colours to 8 bits differently, hence the small fuzz.
-differing=unknown
-for _ in $(seq 50); do
-  import -window "$window" "$work/window.png"
-  convert "$work/window.png" -filter point -resize 640x480 "$work/window-1x.png"
-  differing=$(compare -metric AE -fuzz 1% "$work/window-1x.png" "$work/headless.png" null: 2>&1)
-  [ "$differing" = 0 ] && break
-  sleep 0.1
-done
-[ "$differing" = 0 ] || fail "the window differs from the headless screenshot in $differing pixels"
+expect_picture "$window" 1280x960+0+0 "$work/headless.png"
 
 xdotool key F12 F12
 for _ in $(seq 100); do
@@ -50,5 +39,5 @@ done
 xdotool key Escape
 expect_exit 0
 faded=$(frames_after key)
-[ "$faded" -ge 32 ] || fail "only $faded frames after Esc: no fade was shown"
+[ "$faded" -ge 10 ] || fail "only $faded frames after Esc: no fade was shown"
 exit 0

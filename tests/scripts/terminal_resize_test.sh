@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A terminal too small for a picture gets a one-line message; grown again, it gets the picture
-# back at its new size.
+# back at its new size. Ctrl-C then ends the viewer as Esc does.
 source "$(dirname "$0")/terminal_session.sh"
 
 start_pane
@@ -16,5 +16,5 @@ tmx resize-window -x 90 -y 30
 wait_for "the picture again" '[ "$(pane_colours | grep -c "48;2;")" -ge 29 ]'
 pane_text | grep -q "Terminal too small" && fail "the message stayed"
 
-tmx send-keys Escape
+tmx send-keys C-c  # in the viewer's raw mode, the user's Esc
 expect_terminal_restored 0

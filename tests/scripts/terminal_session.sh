@@ -86,3 +86,32 @@ expect_terminal_restored() {
   cmp -s "$work/mode.before" "$work/mode.after" || fail "terminal mode changed"
   pane_text | grep -q BEFORE-VIEWER || fail "the normal screen lost what it showed"
 }
+
+# Waits until the file $1 has had nothing new written to it for half a second.
+wait_for_quiet_output() {
+  local previous=-1 size
+  for _ in $(seq 50); do
+    size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+    [ "$size" -gt 0 ] && [ "$size" -eq "$previous" ] && return 0
+    previous=$size
+    sleep 0.5
+  done
+  fail "the viewer never stopped drawing"
+}
+
+# Runs the viewer in the forced drawing mode $1 with its output going to $work/$1.out, presses the
+# comma-separated keys $2 (as --keys names them) and Esc; $work/shown.out is the output up to Esc.
+draw_in_mode() {
+  local mode=$1 keys=$2 key
+  rm -f "$work/mode.after"
+  run_viewer "--host=terminal --terminal-mode=$mode > $work/$mode.out"
+  wait_for_quiet_output "$work/$mode.out"
+  for key in ${keys//,/ }; do
+    tmx send-keys "${key^}"
+    sleep 0.2
+    wait_for_quiet_output "$work/$mode.out"
+  done
+  cp "$work/$mode.out" "$work/shown.out"
+  tmx send-keys Escape
+  expect_terminal_restored 0
+}

@@ -10,29 +10,8 @@ command -v sixel2png >/dev/null || fail "sixel2png (libsixel-bin) is missing"
 
 "$vrk_info" --host=headless --keys=down,down,right --screenshot="$work/headless.png"
 
-# Waits until the viewer has written nothing new for half a second.
-wait_for_quiet_output() {
-  local previous=-1 size
-  for _ in $(seq 50); do
-    size=$(stat -c %s "$work/sixel.out" 2>/dev/null || echo 0)
-    [ "$size" -gt 0 ] && [ "$size" -eq "$previous" ] && return 0
-    previous=$size
-    sleep 0.5
-  done
-  fail "the viewer never stopped drawing"
-}
-
 start_pane
-run_viewer "--host=terminal --terminal-mode=sixel > $work/sixel.out"
-wait_for_quiet_output
-for key in Down Down Right; do
-  tmx send-keys "$key"
-  sleep 0.2
-  wait_for_quiet_output
-done
-cp "$work/sixel.out" "$work/shown.out"
-tmx send-keys Escape
-expect_terminal_restored 0
+draw_in_mode sixel down,down,right
 
 # The last picture drawn before Esc: from its DCS introducer to the string terminator.
 perl -0777 -ne 'my @pictures = /(\eP[^\e]*\e\\)/g; print $pictures[-1] if @pictures' \

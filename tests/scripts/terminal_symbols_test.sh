@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The terminal host in symbol mode, in a real terminal: it shows the screen, the cursor keys
-# change it, and Esc leaves the terminal as it was.
+# The terminal host in a real terminal with no display, chosen by --host=auto and drawing symbols
+# there (tmux offers no graphics): it shows the screen, the cursor keys change it, and Esc leaves
+# the terminal as it was.
 source "$(dirname "$0")/terminal_session.sh"
 skip_unless_screen_is_drawn
 
 start_pane
-run_viewer --host=terminal
+run_viewer
 wait_for_picture
 wait_for_still
 first=$(pane_colours)

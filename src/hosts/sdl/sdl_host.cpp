@@ -64,15 +64,18 @@ Nanoseconds SdlHost::Now() {
 // host that wakes a little late, or spends a millisecond presenting the frame, would miss it and
 // cost the program a whole frame. So a wait ends with the emulated clock exactly at the deadline,
 // the clock lags real time by the lateness, and the next wait takes the lag back as far as it can
-// without jumping past what the program waits for.
+// without jumping past what the program waits for. A wait that starts late shows no frame: when
+// frames cost more than the retrace allows, some are left out and the program keeps its pace.
 void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
-  if (RealNow() < deadline) lag = 0;
-  Run(pc, deadline + lag, false);
+  const Nanoseconds now = RealNow();
+  const bool late = now > deadline;
+  lag = late ? now - deadline : 0;
+  Run(pc, deadline + lag, false, !late);
   lag = RealNow() - deadline;
 }
 
 void SdlHost::KeyboardIdle(machine::Pc& pc) {
-  Run(pc, std::nullopt, true);
+  Run(pc, std::nullopt, true, true);
 }
 
 void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
@@ -91,18 +94,21 @@ void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   }
 }
 
-void SdlHost::Run(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey) {
+void SdlHost::Run(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey,
+                  bool showFrames) {
   for (;;) {
     HandleEvents(pc);
     const Nanoseconds now = RealNow();
-    if (now >= nextRetrace) {
+    // A program that waits for a key has finished its picture: showing it at once rather than at
+    // the next retrace saves up to a frame between the key and what it does.
+    if (showFrames && (now >= nextRetrace || untilKey)) {
       ShowFrameIfDue(pc.vga());
       nextRetrace = Vga::FrameStart(Vga::FrameAt(now) + 1);
     }
     if (deadline && now >= *deadline) return;
     if (untilKey && !pc.keyboard().Idle()) return;
     std::optional<Nanoseconds> wake = deadline;
-    if (FrameDue(pc.vga())) wake = std::min(wake.value_or(nextRetrace), nextRetrace);
+    if (showFrames && FrameDue(pc.vga())) wake = std::min(wake.value_or(nextRetrace), nextRetrace);
     SleepUntil(wake);
   }
 }

@@ -42,9 +42,10 @@ class SdlHost : public machine::Host {
 
  private:
   machine::Nanoseconds RealNow() const;
-  // Handles events and shows frames until the real-time deadline passes or, with untilKey, a key
-  // is on its way to the program.
-  void Run(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
+  // Handles events, and shows frames if asked, until the real-time deadline passes or, with
+  // untilKey, a key is on its way to the program.
+  void Run(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey,
+           bool showFrames);
   void SleepUntil(std::optional<machine::Nanoseconds> wake);
   void HandleEvents(machine::Pc& pc);
   void HandleEvent(machine::Pc& pc, const SDL_Event& event);

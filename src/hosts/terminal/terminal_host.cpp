@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/terminal/border.h"
+#include "hosts/terminal/cursor.h"
 #include "hosts/terminal/terminal_query.h"
 #include "machine/pc.h"
 
@@ -50,25 +52,27 @@ TerminalSize ReadSize() {
   return size;
 }
 
-std::string MoveTo(uint32_t row, uint32_t column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 std::string TooSmallMessage(const TerminalSize& size) {
   const std::string message = "Terminal too small: make it at least " + std::to_string(MinColumns) +
                               " x " + std::to_string(MinRows);
   return MoveTo(1, 1) + message.substr(0, size.columns);
 }
 
+Rgb DacColour(const Vga& vga, uint8_t index) {
+  Rgb colour;
+  for (size_t c = 0; c < 3; ++c) {
+    const uint8_t six = vga.Dac()[index * 3u + c] & 0x3F;
+    colour[c] = static_cast<uint8_t>((six << 2) | (six >> 4));
+  }
+  return colour;
+}
+
 void ToRgba(const Vga& vga, std::vector<uint8_t>& rgba) {
   const std::span<const uint8_t> screen = vga.Screen();
   std::array<std::array<uint8_t, 4>, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i) {
-    for (size_t c = 0; c < 3; ++c) {
-      const uint8_t six = vga.Dac()[i * 3 + c] & 0x3F;
-      colours[i][c] = static_cast<uint8_t>((six << 2) | (six >> 4));
-    }
-    colours[i][3] = 0xFF;
+    const Rgb colour = DacColour(vga, static_cast<uint8_t>(i));
+    colours[i] = {colour[0], colour[1], colour[2], 0xFF};
   }
   rgba.resize(screen.size() * 4);
   for (size_t i = 0; i < screen.size(); ++i) {
@@ -79,13 +83,14 @@ void ToRgba(const Vga& vga, std::vector<uint8_t>& rgba) {
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::Create(TerminalMode mode, std::string& error) {
-  std::unique_ptr<TerminalHost> host(new TerminalHost(mode));
+  auto host = std::make_unique<TerminalHost>(OnlyThroughCreate{}, mode);
   error = host->terminal.Error();
   if (!error.empty()) return nullptr;
   return host;
 }
 
-TerminalHost::TerminalHost(TerminalMode mode) : terminal(Input, Output), mode(mode) {
+TerminalHost::TerminalHost(OnlyThroughCreate, TerminalMode mode)
+    : terminal(Input, Output), mode(mode) {
   struct sigaction action {};
   action.sa_handler = NoteResize;
   sigemptyset(&action.sa_mask);
@@ -132,6 +137,7 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
   graphics = videoMode == machine::VideoMode::graphics640x480;
   shownScreen.clear();
   shownRows.clear();
+  shownBorder.reset();
   if (!graphics) {
     terminal.Restore();
     return;
@@ -213,7 +219,8 @@ bool TerminalHost::ScreenChanged(const machine::Pc& pc) const {
   return needsLayout ||
          !std::equal(shownScreen.begin(), shownScreen.end(), vga.Screen().begin(),
                      vga.Screen().end()) ||
-         !std::equal(shownDac.begin(), shownDac.end(), vga.Dac().begin(), vga.Dac().end());
+         !std::equal(shownDac.begin(), shownDac.end(), vga.Dac().begin(), vga.Dac().end()) ||
+         shownBorder != DacColour(vga, vga.Border());
 }
 
 void TerminalHost::DrawFrame(const machine::Pc& pc) {
@@ -221,12 +228,16 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   if (needsLayout) Relayout();
   shownScreen.assign(vga.Screen().begin(), vga.Screen().end());
   shownDac.assign(vga.Dac().begin(), vga.Dac().end());
+  const Rgb border = DacColour(vga, vga.Border());
+  const bool borderChanged = shownBorder != border;
+  shownBorder = border;
   if (!layout) return;
 
   std::vector<uint8_t> rgba;
   ToRgba(vga, rgba);
   std::vector<std::string> rows = renderer->Render(rgba);
   std::string out = mode == TerminalMode::kitty ? DeleteKittyImages : "";
+  if (borderChanged) out += PaintBorder(*layout, size, border, mode != TerminalMode::colors256);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < shownRows.size() && rows[i] == shownRows[i]) continue;
     out += MoveTo(layout->top + static_cast<uint32_t>(i), layout->left) + rows[i];
@@ -237,10 +248,11 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
 
 void TerminalHost::Relayout() {
   needsLayout = false;
-  const TerminalSize size = ReadSize();
+  size = ReadSize();
   layout = FitPicture(mode, size);
   renderer = layout ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
   shownRows.clear();
+  shownBorder.reset();
   std::string out = ClearScreen;
   if (mode == TerminalMode::kitty) out += DeleteKittyImages;
   if (!layout) out += TooSmallMessage(size);

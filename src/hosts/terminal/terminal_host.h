@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
@@ -20,9 +21,14 @@ namespace hosts {
 // palette changed, the frame is drawn with libchafa. While the display is in text mode the
 // terminal is the user's own, so that messages printed then land on the normal screen.
 class TerminalHost : public machine::Host {
+  struct OnlyThroughCreate {
+    explicit OnlyThroughCreate() = default;
+  };
+
  public:
   // Null, with `error` set, when standard input is not a terminal.
   static std::unique_ptr<TerminalHost> Create(TerminalMode mode, std::string& error);
+  TerminalHost(OnlyThroughCreate, TerminalMode mode);
   ~TerminalHost() override;
 
   machine::Nanoseconds Now() override;
@@ -31,8 +37,6 @@ class TerminalHost : public machine::Host {
   void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
 
  private:
-  explicit TerminalHost(TerminalMode mode);
-
   // Reads keys and draws frames until `deadline`, or until a key has gone to the keyboard.
   void Serve(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
   // Sleeps until the terminal sends something or `timeout` passes (none: until something comes).
@@ -56,13 +60,15 @@ class TerminalHost : public machine::Host {
   machine::Nanoseconds lastInputAt = 0;
   uint64_t lastFrame = 0;
 
+  TerminalSize size;
   std::optional<PictureLayout> layout;
   std::unique_ptr<ChafaRenderer> renderer;
   bool needsLayout = true;
-  // What the terminal shows: the display and DAC it was drawn from, and its rows as sent.
+  // What the terminal shows: the display and DAC it was drawn from, its rows as sent, the border.
   std::vector<uint8_t> shownScreen;
   std::vector<uint8_t> shownDac;
   std::vector<std::string> shownRows;
+  std::optional<Rgb> shownBorder;  // the colour around the picture
 };
 
 }  // namespace hosts

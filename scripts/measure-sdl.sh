@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Measures the window in a virtual X server (Xvfb): the viewer's CPU use while it waits for a key,
+# the time from a key press to the frame that shows it, and the fade's real length. The viewer
+# logs its key presses and frames (VRK_SDL_FRAME_LOG); the figures come from that log and from
+# /proc. Usage: scripts/measure-sdl.sh [build-dir]   (default: build)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source tests/scripts/sdl_session.sh "${1:-build}"
+
+idle_seconds=10
+key_presses=20
+frame_ms=16.667
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
+
+start_x 1920x1080
+start_viewer
+window=$(find_window) || fail "no window appeared; stderr: $(cat "$work/err.txt")"
+wait_for_log frame 1
+xdotool windowfocus --sync "$window"
+sleep 1
+
+before=$(cpu_ticks)
+sleep "$idle_seconds"
+after=$(cpu_ticks)
+ticks_per_second=$(getconf CLK_TCK)
+idle_cpu=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
+  'BEGIN { printf "%.2f", 100 * t / hz / s }')
+
+# Alternate Down and Up so that every press changes the screen.
+for i in $(seq "$key_presses"); do
+  if ((i % 2)); then xdotool key Down; else xdotool key Up; fi
+  wait_for_log key "$i"
+  sleep 0.25
+done
+latency=$(awk -v f="$frame_ms" '
+  $2 == "key" { pressed = $1; waiting = 1; next }
+  $2 == "frame" && waiting { d = ($1 - pressed) / 1000; sum += d; n++; if (d > max) max = d; waiting = 0 }
+  END { printf "%d keys: mean %.1f ms (%.2f frames), worst %.1f ms (%.2f frames)", n, sum / n, sum / n / f, max, max / f }
+' "$work/frames.log")
+
+xdotool key Escape
+expect_exit 0
+fade=$(awk -v f="$frame_ms" '
+  $2 == "key" { pressed = $1; n = 0; next }
+  $2 == "frame" { n++; last = $1 }
+  END { d = (last - pressed) / 1000; printf "%d frames shown, %.0f ms from Esc to the last (%.1f frames)", n, d, d / f }
+' "$work/frames.log")
+
+echo "CPU while waiting for a key, ${idle_seconds} s: ${idle_cpu}% of a core"
+echo "Key to frame: ${latency}"
+echo "Fade: ${fade}"
