@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The window opens at the largest whole scale that fits the screen, shows after Right, Right what
 # the headless host's screenshot shows, saves numbered screenshots on F12 without overwriting,
-# and leaves through the fade on Esc with status 0.
+# repeats a held key, and leaves through the fade on Esc with status 0.
 set -uo pipefail
 source "$(dirname "$0")/sdl_session.sh" "$1"
 
 "$viewer" --host=headless --keys=right,right --screenshot="$work/headless.png" ||
+  fail "the headless run failed"
+"$viewer" --host=headless --keys=right,right,down,down,down --screenshot="$work/last-topic.png" ||
   fail "the headless run failed"
 
 start_x 1280x1024
@@ -35,6 +37,13 @@ for shot in vrk-info-0001.png vrk-info-0002.png; do
   [ "$same" = 0 ] || fail "$shot differs from the headless screenshot in $same pixels"
 done
 [ "$(grep -c " key$" "$work/frames.log")" -eq 2 ] || fail "F12 reached the program"
+
+# A held key repeats: Down held for a second walks through every topic to the last.
+xdotool keydown Down
+sleep 1
+xdotool keyup Down
+[ "$(grep -c " key$" "$work/frames.log")" -ge 6 ] || fail "a held Down did not repeat"
+expect_picture "$window" 1280x960+0+0 "$work/last-topic.png"
 
 xdotool key Escape
 expect_exit 0

@@ -1,5 +1,7 @@
 #include "hosts/sdl/sdl_window.h"
 
+#include <array>
+
 #include "hosts/sdl/picture_fit.h"
 
 namespace hosts {
@@ -64,7 +66,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen, std:
     error = Failed("cannot open a window");
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     return nullptr;
   }
@@ -83,13 +84,12 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 
 void SdlWindow::Show() {
   SDL_ShowWindow(window);
-  if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen) ApplyFullscreen();
   SDL_RaiseWindow(window);
 }
 
@@ -99,7 +99,13 @@ void SdlWindow::Hide() {
 
 void SdlWindow::ToggleFullscreen() {
   fullscreen = !fullscreen;
+  ApplyFullscreen();
+}
+
+void SdlWindow::ApplyFullscreen() {
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The page has nothing to point at; over the whole screen the pointer would only be in the way.
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
 bool SdlWindow::Visible() const {
@@ -108,6 +114,7 @@ bool SdlWindow::Visible() const {
 
 void SdlWindow::Present(const machine::Vga& vga) {
   const std::array<uint8_t, 768>& dac = vga.Dac();
+  std::array<uint32_t, 256> colours;  // the DAC as texture pixels
   for (size_t i = 0; i < colours.size(); ++i) {
     colours[i] = 0xFF000000u | uint32_t{Intensity(dac[i * 3])} << 16 |
                  uint32_t{Intensity(dac[i * 3 + 1])} << 8 | Intensity(dac[i * 3 + 2]);

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,12 +28,13 @@ class SdlWindow {
   void ToggleFullscreen();
   // Shown, and neither minimised nor hidden: drawing it would be seen.
   bool Visible() const;
-  uint32_t Id() const { return SDL_GetWindowID(window); }
 
   // Draws the screen through the DAC, centred on the border colour, and presents it.
   void Present(const machine::Vga& vga);
 
  private:
+  void ApplyFullscreen();
+
   struct Parts {
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -50,7 +50,6 @@ class SdlWindow {
   SDL_Renderer* renderer;
   SDL_Texture* texture;
   bool fullscreen;
-  std::array<uint32_t, 256> colours{};  // the DAC as texture pixels
 };
 
 }  // namespace hosts
