@@ -15,14 +15,11 @@ void Program::Run() {
   if (const ErrorCode code = Initialise()) ErrorExit(platform, code);
 
   const Font font(platform.Linear(dataFile.fontAddress, FontSize).first<FontSize>());
-  InfoScreen info{platform,
-                  screen,
-                  palette,
-                  font,
-                  platform.Linear(logoBuffer, LogoSize).first<LogoSize>(),
-                  TextPanel(platform.Linear(textPanel, PanelSize).first<PanelSize>(), font)};
-  SetupScreen(info, logoDecoder, dataFile.handle);
-  MainLoop(info);
+  info.emplace(InfoScreen{
+      platform, screen, palette, font, platform.Linear(logoBuffer, LogoSize).first<LogoSize>(),
+      TextPanel(platform.Linear(textPanel, PanelSize).first<PanelSize>(), font)});
+  SetupScreen(*info, logoDecoder, dataFile.handle);
+  MainLoop(*info);
   FadeOut(platform, palette);
   RemoveKeyboardFilter(platform);
   SetTextMode(platform);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/error_code.h"
 #include "display/banked_screen.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
+#include "infoscreen/info_screen.h"
 #include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
@@ -24,6 +26,8 @@ class Program {
   [[noreturn]] void Run();
   // Acquires everything the info screen needs; the code of the first failing step, or 0.
   ErrorCode Initialise();
+  // The info screen from the screen set-up on, for a host that watches the program; else null.
+  const InfoScreen* Screen() const { return info ? &*info : nullptr; }
 
  private:
   ErrorCode TestFreeMemory();
@@ -37,6 +41,7 @@ class Program {
   LogoDecoder logoDecoder;
   uint32_t logoBuffer = 0;
   uint32_t textPanel = 0;
+  std::optional<InfoScreen> info;
 };
 
 }  // namespace vrk

@@ -41,6 +41,13 @@ bool MeetsHeaderContract(std::span<const uint8_t> gif) {
          (gif[10] & GlobalTableOf256) == GlobalTableOf256;
 }
 
+// giflib has no text for some failures: it leaves the code at 0 when it cannot allocate an
+// image of no pixels, for one.
+std::string GifError(int code) {
+  const char* const text = GifErrorString(code);
+  return text != nullptr ? text : "giflib gives no reason";
+}
+
 LogoStream Failure(std::string error) {
   LogoStream stream;
   stream.error = std::move(error);
@@ -62,13 +69,13 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes) {
   int error = 0;
   GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
   if (gif == nullptr) {
-    result.error = std::string("not a GIF: ") + GifErrorString(error);
+    result.error = "not a GIF: " + GifError(error);
     return result;
   }
   const std::unique_ptr<GifFileType, void (*)(GifFileType*)> closer(
       gif, [](GifFileType* g) { DGifCloseFile(g, nullptr); });
   if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-    result.error = std::string("cannot decode the GIF: ") + GifErrorString(gif->Error);
+    result.error = "cannot decode the GIF: " + GifError(gif->Error);
     return result;
   }
   const SavedImage& image = gif->SavedImages[0];

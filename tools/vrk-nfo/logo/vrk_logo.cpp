@@ -126,7 +126,8 @@ uint8_t LetterPixel(Vec p, double d) {
 
 uint8_t BackgroundPixel(int x, int y) {
   // Stars: a fixed scatter, a few with a cross of light.
-  const uint32_t hash = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+  // Unsigned, so that the products wrap instead of overflowing.
+  const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
   if (hash % 211 == 0) return static_cast<uint8_t>(StarFirst + hash / 211 % 8);
   // Copper bars, fading into the background towards the sides.
   constexpr std::array<int, 3> barCentres = {44, 80, 116};
