@@ -11,7 +11,8 @@ idle_seconds=10
 key_presses=20
 frame_ms=16.667
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
+# Nanoseconds that all the viewer's threads have run, from the scheduler's own accounting.
+cpu_ns() { cat /proc/"$viewer_pid"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
 
 start_x 1920x1080
 start_viewer
@@ -20,12 +21,11 @@ wait_for_log frame 1
 xdotool windowfocus --sync "$window"
 sleep 1
 
-before=$(cpu_ticks)
+before=$(cpu_ns)
 sleep "$idle_seconds"
-after=$(cpu_ticks)
-ticks_per_second=$(getconf CLK_TCK)
-idle_cpu=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
-  'BEGIN { printf "%.2f", 100 * t / hz / s }')
+after=$(cpu_ns)
+idle_cpu=$(awk -v ns=$((after - before)) -v s="$idle_seconds" \
+  'BEGIN { printf "%.4f%% of a core (%.1f ms of processor time)", 100 * ns / 1e9 / s, ns / 1e6 }')
 
 # Alternate Down and Up so that every press changes the screen.
 for i in $(seq "$key_presses"); do
@@ -41,12 +41,14 @@ latency=$(awk -v f="$frame_ms" '
 
 xdotool key Escape
 expect_exit 0
+# The fade's length is its first frame to its last, plus the frame that the last one stays up.
 fade=$(awk -v f="$frame_ms" '
   $2 == "key" { pressed = $1; n = 0; next }
-  $2 == "frame" { n++; last = $1 }
-  END { d = (last - pressed) / 1000; printf "%d frames shown, %.0f ms from Esc to the last (%.1f frames)", n, d, d / f }
+  $2 == "frame" { n++; if (n == 1) first = $1; last = $1 }
+  END { d = (last - first) / 1000 + f; e = (last - pressed) / 1000
+        printf "%.0f ms (%.1f frames) from its first frame to the end of its last, %d frames shown; %.0f ms (%.1f frames) from Esc to its last frame", d, d / f, n, e, e / f }
 ' "$work/frames.log")
 
-echo "CPU while waiting for a key, ${idle_seconds} s: ${idle_cpu}% of a core"
+echo "CPU while waiting for a key, ${idle_seconds} s: ${idle_cpu}"
 echo "Key to frame: ${latency}"
 echo "Fade: ${fade}"

@@ -14,7 +14,7 @@ cleanup() {
   [ -n "$viewer_pid" ] && kill -KILL "$viewer_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "${keep:-}" ] && echo "kept $work" || rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
