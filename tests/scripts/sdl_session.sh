@@ -37,6 +37,12 @@ start_x() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
+  # The number can come before the server takes connections; wait until it answers.
+  for _ in $(seq 100); do
+    xprop -root >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
 # Starts a window manager (openbox), for fullscreen and minimising.
