@@ -285,6 +285,12 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
   EXPECT_NE(small.error.find("8 x 9; the screen needs 8 x 16"), std::string::npos) << small.error;
 }
 
+TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
+  ASSERT_EQ(Run("head -c 100000000 /dev/zero | gzip -1 > " + Path("bomb.psf.gz")).status, 0);
+  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory / "bomb.psf.gz");
+  EXPECT_NE(bomb.error.find("too large for a console font"), std::string::npos) << bomb.error;
+}
+
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
   WriteBytes(directory / "tiny.gif", nfo::EncodeGif([] {
                DecodedGif tiny;

@@ -177,6 +177,8 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
   return result;
 }
 
+constexpr size_t MaxFontFileSize = 4 * 1024 * 1024;
+
 FontResult ReadConsoleFont(const std::filesystem::path& path) {
   // gzread reads a plain file as it is, so one path serves both.
   gzFile file = gzopen(path.c_str(), "rb");
@@ -184,11 +186,15 @@ FontResult ReadConsoleFont(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   int got = 0;
-  while ((got = gzread(file, chunk, sizeof chunk)) > 0)
+  while (bytes.size() <= MaxFontFileSize && (got = gzread(file, chunk, sizeof chunk)) > 0)
     bytes.insert(bytes.end(), chunk, chunk + got);
   const bool failed = got < 0;
   gzclose(file);
   if (failed) return Failure("cannot read '" + path.string() + "'");
+  // A small gzip file can unpack to gigabytes; no console font comes near this size.
+  if (bytes.size() > MaxFontFileSize) {
+    return Failure("'" + path.string() + "' is too large for a console font");
+  }
   FontResult result = ParseConsoleFont(bytes);
   if (!result.error.empty()) result.error = path.string() + ": " + result.error;
   return result;
