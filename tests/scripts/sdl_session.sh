@@ -27,8 +27,10 @@ cd "$work"
 [ -e "$build/VRK.NFO" ] && ln -s "$build/VRK.NFO" VRK.NFO
 
 # Starts Xvfb with a screen of the given size; Xvfb picks a free display and names it on fd 3.
+# -noreset: by default the server resets when its last client leaves, and a client that connects
+# during the reset (the window manager right after a probe) is refused.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
