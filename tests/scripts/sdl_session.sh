@@ -26,13 +26,17 @@ fail() {
 cd "$work"
 [ -e "$build/VRK.NFO" ] && ln -s "$build/VRK.NFO" VRK.NFO
 
+# Waiting for a server, a window manager or a window to appear takes up to 30 s (600 polls of
+# 50 ms): the first run on a fresh machine fills font and shader caches and can be slow.
+startup_polls=600
+
 # Starts Xvfb with a screen of the given size; Xvfb picks a free display and names it on fd 3.
 # -noreset: by default the server resets when its last client leaves, and a client that connects
 # during the reset (the window manager right after a probe) is refused.
 start_x() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq $startup_polls); do
     [ -s "$work/display" ] && break
     sleep 0.05
   done
@@ -40,7 +44,7 @@ start_x() {
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
   # The number can come before the server takes connections; wait until it answers.
-  for _ in $(seq 100); do
+  for _ in $(seq $startup_polls); do
     xprop -root >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -51,7 +55,7 @@ start_x() {
 start_window_manager() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq $startup_polls); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.05
   done
@@ -117,7 +121,7 @@ expect_exit() {
 
 # The id of the viewer's visible window, once it is there.
 find_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1
+  timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1
 }
 
 # Waits until the frame log holds at least n lines of an event (key, frame, leave).
