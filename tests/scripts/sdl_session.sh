@@ -51,12 +51,13 @@ start_x() {
   fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
-# Starts a window manager (openbox), for fullscreen and minimising.
+# Starts a window manager (openbox), for fullscreen and minimising. Openbox runs its start-up
+# command once it manages the screen; a window mapped before then may be missed.
 start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox --sm-disable --startup "touch '$work/wm-ready'" >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq $startup_polls); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    [ -e "$work/wm-ready" ] && return 0
     sleep 0.05
   done
   fail "openbox did not start: $(cat "$work/openbox.log")"
