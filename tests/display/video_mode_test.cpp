@@ -9,6 +9,7 @@
 
 namespace {
 
+using testing_support::Count;
 using testing_support::TestMachine;
 
 machine::Settings Granularity(uint32_t kb) {
@@ -25,12 +26,6 @@ void WriteModeList(TestMachine& machine, const std::vector<uint16_t>& modes) {
     rom[2 * i] = static_cast<uint8_t>(modes[i]);
     rom[2 * i + 1] = static_cast<uint8_t>(modes[i] >> 8);
   }
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 TEST(VideoMode, BankTableFollowsTheGranularity) {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using testing_support::Count;
 using testing_support::InTemporaryDirectory;
 using testing_support::TestMachine;
 
@@ -22,12 +23,6 @@ std::string Pattern(size_t size) {
 std::string Bytes(vrk::Platform& platform, uint32_t address, uint32_t size) {
   const auto span = platform.Linear(address, size);
   return std::string(span.begin(), span.end());
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 TEST(Allocators, TakeExactlyWhatIsFreeAndNothingOnFailure) {

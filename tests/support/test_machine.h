@@ -16,6 +16,13 @@
 
 namespace testing_support {
 
+// How often part occurs in text (a trace, say).
+inline size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // An emulated PC on virtual time with its console and trace caught in memory.
 struct TestMachine {
   explicit TestMachine(const machine::Settings& settings = {},
