@@ -10,6 +10,7 @@
 
 #include "console_font.h"
 #include "data_file_check.h"
+#include "data_file_layout.h"
 #include "gif_logo.h"
 #include "indexed_png.h"
 #include "resources/data_file.h"
@@ -134,9 +135,7 @@ int Build(const Arguments& args) {
   const LogoStream logo = MakeLogoStream(*gif);
   if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
 
-  std::vector<uint8_t> file(font.font.begin(), font.font.end());
-  for (uint8_t& byte : file) byte ^= vrk::FontKey;
-  file.insert(file.end(), logo.bytes.begin(), logo.bytes.end());
+  const std::vector<uint8_t> file = DataFileBytes(font.font, logo.bytes);
   if (!WriteFile(*outPath, file)) {
     std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", outPath->c_str());
     return CannotWrite;
@@ -182,10 +181,7 @@ int Extract(const Arguments& args) {
     }
   }
   if (logoPath) {
-    // The stream is a GIF without its header: put one back and let giflib decode it.
-    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0xF7, 0, 0};
-    gif.insert(gif.end(), file->begin() + vrk::FontSize, file->end());
-    const DecodedGif logo = DecodeGif(gif);
+    const DecodedGif logo = DecodeGif(GifOfLogoStream(std::span(*file).subspan(vrk::FontSize)));
     if (!logo.error.empty()) return Fail(path + ": " + logo.error);
     const std::string error =
         WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
