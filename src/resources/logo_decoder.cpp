@@ -10,10 +10,12 @@ namespace {
 // The code stream is read eight bytes at a time into the low end of a 64-bit word.
 static_assert(std::endian::native == std::endian::little);
 
+constexpr uint32_t NoExtra = 0x100;
+
 // Copies a string of length bytes (at least one) that stands earlier in the output and ends
 // before `to`: eight bytes at a time, the last step overlapping the one before, and never a byte
 // past the string, since what follows it in the output may have to keep its contents.
-void CopyString(uint8_t* to, const uint8_t* from, uint32_t length) {
+[[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t length) {
   if (length >= 8) {
     for (uint32_t i = 0; i + 8 < length; i += 8) std::memcpy(to + i, from + i, 8);
     std::memcpy(to + length - 8, from + length - 8, 8);
@@ -75,7 +77,8 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
   uint32_t first = firstChar;
   bool afterClear = false;
   // The length of the string written last while it is for good the string of the code read
-  // last (old), else 0: the string of the next entry is that string plus one character.
+  // last (old) and the output has room after it, else 0: the string of the next entry is that
+  // string plus the first character written next.
   uint32_t lastLength = 0;
   const auto leave = [&](bool decoded) {
     oldCode = old;
@@ -121,7 +124,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
       // The first code after a clear starts the table afresh and is always a literal.
       first = old = code;
       if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
-      lastLength = code < ClearCode ? 1 : 0;
+      lastLength = code < ClearCode && position < LogoSize ? 1 : 0;
       afterClear = false;
       continue;
     }
@@ -135,7 +138,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
         if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
         stringFirst = code;
         length = 1;
-      } else if (const Entry entry = table[code]; entry.length != 0) {
+      } else if (const Entry entry = table[code]; entry.length > 1) {
         // Only a malformed stream makes a chain longer than any row of the logo.
         if (entry.length > DecodeStackSize) return leave(false);
         const uint32_t written = std::min<uint32_t>(entry.length, LogoSize - position);
@@ -144,71 +147,75 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
         stringFirst = out[entry.start];
         length = entry.length;
       } else {
-        uint32_t walked = 0;
-        if (!WalkString(code, nullptr, stringFirst, walked, output, position)) return leave(false);
+        const Walked walked = WalkString(code, NoExtra, output, position);
+        if (walked.length == 0) return leave(false);
+        position += std::min(walked.length, LogoSize - position);
+        stringFirst = walked.first;
       }
     } else {
       // The code being defined right now: the previous string plus its own first character.
-      const auto extra = static_cast<uint8_t>(first);
+      const uint32_t extra = first & 0xFF;
       uint32_t total = 0;
       if (old < ClearCode) {
         if (position < LogoSize) out[position++] = static_cast<uint8_t>(old);
-        if (position < LogoSize) out[position++] = extra;
+        if (position < LogoSize) out[position++] = static_cast<uint8_t>(extra);
         stringFirst = old;
         total = 2;
-      } else if (const Entry entry = table[old]; old < nextCode && entry.length != 0) {
+      } else if (const Entry entry = table[old]; old < nextCode && entry.length > 1) {
         total = entry.length + 1u;
         if (total > DecodeStackSize) return leave(false);
         const uint32_t written = std::min<uint32_t>(entry.length, LogoSize - position);
         if (written != 0) CopyString(out + position, out + entry.start, written);
         position += written;
-        if (position < LogoSize) out[position++] = extra;
+        if (position < LogoSize) out[position++] = static_cast<uint8_t>(extra);
         stringFirst = out[entry.start];
-      } else if (!WalkString(old, &extra, stringFirst, total, output, position)) {
-        return leave(false);
+      } else {
+        const Walked walked = WalkString(old, extra, output, position);
+        if (walked.length == 0) return leave(false);
+        position += std::min(walked.length, LogoSize - position);
+        stringFirst = walked.first;
+        total = walked.length;
       }
       // It is the string of the entry made below when that entry is copied from the output and
       // its last character, the first of this string, is the one just written.
-      if (code == nextCode && lastLength != 0 && start < LogoSize && extra == stringFirst) {
+      if (code == nextCode && lastLength != 0 && extra == stringFirst) {
         length = total;
       }
     }
 
     // A full table takes no entries until the next clear code, as every GIF decoder does.
     if (nextCode < TableSize) {
-      const bool copied = lastLength != 0 && start < LogoSize;
-      table[nextCode] = {start - lastLength, static_cast<uint16_t>(copied ? lastLength + 1 : 0),
+      table[nextCode] = {start - lastLength, static_cast<uint16_t>(lastLength + 1),
                          static_cast<uint16_t>(old)};
       suffixTable[nextCode] = static_cast<uint8_t>(stringFirst);
       ++nextCode;
-      if ((nextCode >> codeWidth) != 0 && codeWidth < MaxCodeWidth) ++codeWidth;
+      // Past entries 511, 1023 and 2047.
+      if ((nextCode & (nextCode - 1)) == 0 && codeWidth < MaxCodeWidth) ++codeWidth;
     }
-    lastLength = length;
+    lastLength = position < LogoSize ? length : 0;
     first = stringFirst;
     old = code;
   }
 }
 
-bool LogoDecoder::WalkString(uint32_t code, const uint8_t* extra, uint32_t& stringFirst,
-                             uint32_t& length, std::span<uint8_t, LogoSize> output,
-                             uint32_t& position) {
+LogoDecoder::Walked LogoDecoder::WalkString(uint32_t code, uint32_t extra,
+                                            std::span<uint8_t, LogoSize> output,
+                                            uint32_t position) {
   // The stack holds the string last character first.
   uint32_t count = 0;
-  if (extra != nullptr) decodeStack[count++] = *extra;
+  if (extra != NoExtra) decodeStack[count++] = static_cast<uint8_t>(extra);
   if (code >= ClearCode) {
     do {
-      if (count == DecodeStackSize - 1) return false;
+      if (count == DecodeStackSize - 1) return {};
       decodeStack[count++] = suffixTable[code];
       code = table[code].prefix;
     } while (code > ClearCode);
   }
   decodeStack[count++] = static_cast<uint8_t>(code);
-  stringFirst = code;
-  length = count;
+  const Walked walked{count, code};
   const uint32_t written = std::min(count, LogoSize - position);
   for (uint32_t i = 0; i < written; ++i) output[position + i] = decodeStack[--count];
-  position += written;
-  return true;
+  return walked;
 }
 
 bool LogoDecoder::ReadInput(uint32_t count) {

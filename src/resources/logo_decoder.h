@@ -25,7 +25,7 @@ class LogoDecoder {
 
  private:
   // A table entry: the code of its string without the last character, and where the whole
-  // string already stands in the output (length 0 when it cannot be copied from there).
+  // string already stands in the output (length 1 when it cannot be copied from there).
   struct Entry {
     uint32_t start = 0;
     uint16_t length = 0;
@@ -39,10 +39,16 @@ class LogoDecoder {
   // The size of the next data sub-block, read into the input buffer; 0 when the read fails or
   // the block is the terminator.
   uint32_t ReadSubBlock();
-  // Writes the string of code, then extra if given, by walking the tables down from code; false
-  // when the string is longer than the decode stack holds.
-  bool WalkString(uint32_t code, const uint8_t* extra, uint32_t& stringFirst, uint32_t& length,
-                  std::span<uint8_t, LogoSize> output, uint32_t& position);
+  // The string of a code walked down the tables, and its first character; length 0 when it is
+  // longer than the decode stack holds.
+  struct Walked {
+    uint32_t length = 0;
+    uint32_t first = 0;
+  };
+  // Writes the string of code, then extra if it is a character (below 0x100), from position on,
+  // as far as the output goes.
+  Walked WalkString(uint32_t code, uint32_t extra, std::span<uint8_t, LogoSize> output,
+                    uint32_t position);
 
   Platform* platform = nullptr;
   uint16_t fileHandle = 0;
