@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/memory.h"
-#include "platform/register_block.h"
+#include "machine/register_block.h"
 
 namespace machine {
 
