@@ -176,9 +176,8 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
         stringFirst = walked.first;
         total = walked.length;
       }
-      // It is the string of the entry made below when that entry is copied from the output and
-      // its last character, the first of this string, is the one just written.
-      if (code == nextCode && lastLength != 0 && extra == stringFirst) {
+      // It is for good the string of the entry made below when that entry can be copied.
+      if (code == nextCode && lastLength != 0) {
         length = total;
       }
     }
