@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the viewer and vrk-nfo, as docs/performance.md reports them: wall-clock
-# times with hyperfine (no shell in between) and peak resident memory with GNU time, each in a
-# scratch directory holding the default data file. RUNS (default 30) sets hyperfine's runs.
+# times with hyperfine (no shell in between; the median, and the median against that of --help)
+# and peak resident memory with GNU time, each in a scratch directory holding the default data
+# file. RUNS (default 30) sets hyperfine's runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
@@ -46,16 +47,19 @@ peak_kb() {
   done | sort -n | sed -n 3p
 }
 
-echo "| run | mean | min | peak memory |"
-echo "|---|---|---|---|"
+echo "| run | median | mean | min | against --help | peak memory |"
+echo "|---|---|---|---|---|---|"
 for i in "${!commands[@]}"; do
   read -r -a words <<<"${commands[$i]}"
   kb=$(peak_kb "${words[@]}")
   python3 - "$i" "${names[$i]}" "$kb" <<'EOF'
 import json, sys
 index, name, kb = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-result = json.load(open("times.json"))["results"][index]
-print(f"| {name} | {result['mean'] * 1000:.1f} ms ± {result['stddev'] * 1000:.1f} | "
-      f"{result['min'] * 1000:.1f} ms | {kb / 1024:.1f} MiB |")
+results = json.load(open("times.json"))["results"]
+result = results[index]
+print(f"| {name} | {result['median'] * 1000:.1f} ms | "
+      f"{result['mean'] * 1000:.1f} ms ± {result['stddev'] * 1000:.1f} | "
+      f"{result['min'] * 1000:.1f} ms | {result['median'] / results[0]['median']:.2f} | "
+      f"{kb / 1024:.1f} MiB |")
 EOF
 done
