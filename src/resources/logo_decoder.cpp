@@ -85,6 +85,17 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     firstChar = first;
     return decoded;
   };
+  // A full table takes no entries until the next clear code, as every GIF decoder does.
+  const auto addEntry = [&](uint32_t start, uint32_t stringFirst) __attribute__((always_inline)) {
+    if (nextCode < TableSize) {
+      table[nextCode] = {start - lastLength, static_cast<uint16_t>(lastLength + 1),
+                         static_cast<uint16_t>(old)};
+      suffixTable[nextCode] = static_cast<uint8_t>(stringFirst);
+      ++nextCode;
+      // Past entries 511, 1023 and 2047.
+      if ((nextCode & (nextCode - 1)) == 0 && codeWidth < MaxCodeWidth) ++codeWidth;
+    }
+  };
 
   while (true) {
     while (bitCount < codeWidth) {
@@ -113,6 +124,15 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     bits >>= codeWidth;
     bitCount -= codeWidth;
 
+    // Literals, the commonest codes of busy pictures, go the shortest way.
+    if (code < ClearCode && !afterClear) {
+      const uint32_t start = position;
+      if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
+      addEntry(start, code);
+      lastLength = position < LogoSize ? 1 : 0;
+      first = old = code;
+      continue;
+    }
     if (code == EndCode) return leave(true);
     if (code == ClearCode) {
       codeWidth = MinCodeWidth;
@@ -134,11 +154,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     uint32_t stringFirst = 0;
     uint32_t length = 0;  // becomes lastLength
     if (code < nextCode) {
-      if (code < ClearCode) {
-        if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
-        stringFirst = code;
-        length = 1;
-      } else if (const Entry entry = table[code]; entry.length > 1) {
+      if (const Entry entry = table[code]; entry.length > 1) {
         // Only a malformed stream makes a chain longer than any row of the logo.
         if (entry.length > DecodeStackSize) return leave(false);
         const uint32_t written = std::min<uint32_t>(entry.length, LogoSize - position);
@@ -182,15 +198,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
       }
     }
 
-    // A full table takes no entries until the next clear code, as every GIF decoder does.
-    if (nextCode < TableSize) {
-      table[nextCode] = {start - lastLength, static_cast<uint16_t>(lastLength + 1),
-                         static_cast<uint16_t>(old)};
-      suffixTable[nextCode] = static_cast<uint8_t>(stringFirst);
-      ++nextCode;
-      // Past entries 511, 1023 and 2047.
-      if ((nextCode & (nextCode - 1)) == 0 && codeWidth < MaxCodeWidth) ++codeWidth;
-    }
+    addEntry(start, stringFirst);
     lastLength = position < LogoSize ? length : 0;
     first = stringFirst;
     old = code;

@@ -430,8 +430,8 @@ TEST_F(LogoDecoderTest, DecidesEverythingAsAPlainStackDecoderDoes) {
     std::vector<uint8_t> expected(LogoSize, 0xEE);
     uint32_t expectedReads = 0;
     // The stream's data sub-blocks start after the table, the separator, descriptor and code size.
-    const bool expectedResult = reference.Decode(std::span(stream).subspan(779), expected,
-                                                 expectedReads);
+    const bool expectedResult =
+        reference.Decode(std::span(stream).subspan(779), expected, expectedReads);
 
     MakePc();
     uint32_t reads = 0;
