@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/info_screen_rig.h"
 #include "infoscreen/screen_layout.h"
 #include "input/keyboard.h"
+#include "support/info_screen_rig.h"
 
 namespace vrk {
 namespace {
@@ -87,7 +87,7 @@ class TopicPagesTest : public ::testing::Test {
     return rig.info.panel.Pixels()[y * PanelWidth + x];
   }
 
-  testing_support::InfoScreenRig rig;
+  test::InfoScreenRig rig;
 };
 
 struct Transition {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace testing_support {
+namespace vrk::test {
 
 struct BinaryRun {
   int status = -1;
@@ -42,4 +42,4 @@ inline BinaryRun RunViewer(const std::filesystem::path& directory, const std::st
   return run;
 }
 
-}  // namespace testing_support
+}  // namespace vrk::test
