@@ -34,9 +34,16 @@ TEST(CommandLine, MachineSettingsReachEveryStartupFailure) {
 
 TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
   const TemporaryDirectory directory;
-  // The program's own directory holds the default data file; it must not be used.
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VRK_INFO_BINARY).parent_path()));
-  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6);
+  // A copy of the viewer with a good data file beside it, started from an empty directory.
+  const std::filesystem::path home = directory.Path() / "home";
+  const std::filesystem::path empty = directory.Path() / "empty";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(empty);
+  std::filesystem::copy_file(VRK_INFO_BINARY, home / "vrk-info");
+  std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", home / "VRK.NFO");
+  ASSERT_EQ(RunViewer(home, "--host=headless", "", home / "vrk-info").status, 0);
+  EXPECT_EQ(RunViewer(empty, "--host=headless", "", home / "vrk-info").status, 6)
+      << "the data file in the program's own directory must not be used";
 
   std::filesystem::create_directory(directory.Path() / "VRK.NFO");
   EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "a directory";
