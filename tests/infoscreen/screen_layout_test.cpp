@@ -8,10 +8,8 @@
 #include "support/info_screen_rig.h"
 #include "support/test_data_file.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
-
-using test::TestLogoPixel;
 
 // The info screen on the emulated PC with VRK.NFO open and its font loaded, as start-up leaves it.
 class ScreenLayoutTest : public ::testing::Test {
@@ -25,8 +23,8 @@ class ScreenLayoutTest : public ::testing::Test {
   void DrawFixedScreen() { SetupScreen(rig.info, decoder, dataFile.handle); }
   uint8_t At(uint32_t x, uint32_t y) const { return rig.ScreenAt(x, y); }
 
-  test::DataFileDirectory directory;
-  test::InfoScreenRig rig;
+  DataFileDirectory directory;
+  InfoScreenRig rig;
   DataFile dataFile;
   LogoDecoder decoder;
 };
@@ -111,7 +109,7 @@ class UndecodableLogoTest : public ScreenLayoutTest {
 };
 
 TEST_F(UndecodableLogoTest, EndsWithCodeSevenAfterClearingTheScreen) {
-  EXPECT_EQ(test::RunToExit([&] { DrawFixedScreen(); }), FileReadError);
+  EXPECT_EQ(RunToExit([&] { DrawFixedScreen(); }), FileReadError);
   const std::string trace = rig.machine.TraceText();
   // The clear walks the window over every 64 KB of the screen before the logo is read.
   const size_t textMode = trace.find("int 10 in  eax=00000003");
@@ -129,4 +127,4 @@ TEST_F(UndecodableLogoTest, EndsWithCodeSevenAfterClearingTheScreen) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

@@ -8,7 +8,7 @@
 
 #include "support/test_pc.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
 
 // Stands in front of the BIOS handler as the handler that was there before the filter, and notes
@@ -31,7 +31,7 @@ class KeyboardFilterTest : public ::testing::Test {
     InstallKeyboardFilter(machine.platform);
   }
 
-  test::TestPc machine{{.typist = false}};
+  TestPc machine{{.typist = false}};
   Recorder recorder{machine.pc, {}};
 };
 
@@ -68,7 +68,7 @@ TEST_F(KeyboardFilterTest, RemovalPutsThePreviousHandlerBack) {
 }
 
 TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
-  test::TestPc machine({.typist = false});
+  TestPc machine({.typist = false});
   InstallKeyboardFilter(machine.platform);
   machine.pc.Out(0x61, 0x03);
   machine.Type({0x61});
@@ -80,7 +80,7 @@ TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
 }
 
 TEST(PollKeyTest, WithNoKeyWaitingReturnsAtOnceAndKeepsTheScanCode) {
-  test::TestPc machine({.typist = false});
+  TestPc machine({.typist = false});
   KeyState keys{0x42, true};
   PollKey(machine.platform, keys);
   EXPECT_FALSE(keys.keyReady);
@@ -88,4 +88,4 @@ TEST(PollKeyTest, WithNoKeyWaitingReturnsAtOnceAndKeepsTheScanCode) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test
