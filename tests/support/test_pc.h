@@ -21,7 +21,7 @@ namespace vrk::test {
 
 // The headless host, with hooks for a test that watches the PC. At the keyboard sits either the
 // headless host's typist (the keys of its script, one whenever the program waits for a key, then
-// Esc) or nobody, and then keys reach the PC only as the test types them.
+// Esc) or nobody: then keys reach the PC only when the test types them.
 class TestHost : public hosts::HeadlessHost {
  public:
   TestHost(std::vector<hosts::KeyBytes> keys, bool typist)
@@ -42,6 +42,7 @@ class TestHost : public hosts::HeadlessHost {
   const bool typist;
 };
 
+// What a TestPc is made with.
 struct TestPcOptions {
   machine::Settings settings{};
   std::vector<hosts::KeyBytes> keys{};  // typed before the Esc that ends a run
