@@ -25,11 +25,10 @@
 #include "console_font.h"
 #include "data_file_layout.h"
 #include "gif_logo.h"
-#include "hosts/headless_host.h"
-#include "machine/pc.h"
 #include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
 // directory, read the font's 4,096 bytes, then DecodeLogo, which closes the file.
 class ViewerSide {
  public:
-  ViewerSide() : host({}, ""), pc(machine::Settings{}, host, trace, stderr), platform(pc) {
+  ViewerSide() {
     platform.AllocBounceBuffer();
     font = *platform.AllocExtended(vrk::FontSize);
     logo = *platform.AllocExtended(vrk::LogoSize);
@@ -81,10 +80,8 @@ class ViewerSide {
   }
 
  private:
-  hosts::HeadlessHost host;
-  machine::Trace trace;
-  machine::Pc pc;
-  vrk::Platform platform;
+  vrk::test::TestPc machine{{.trace = false}};
+  vrk::Platform& platform = machine.platform;
   uint32_t font = 0;
   uint32_t logo = 0;
   vrk::LogoDecoder decoder;
