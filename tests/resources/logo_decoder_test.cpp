@@ -435,7 +435,7 @@ TEST_F(LogoDecoderTest, DecidesEverythingAsAPlainStackDecoderDoes) {
 
     MakePc();
     uint32_t reads = 0;
-    pc->HookInterrupt(0x21, [&](const RegisterBlock& in, RegisterBlock&) {
+    machine->pc.HookInterrupt(0x21, [&](const RegisterBlock& in, RegisterBlock&) {
       if (in.Ah() == 0x3F) ++reads;
     });
     WriteDataFile(stream, 0);
