@@ -11,6 +11,8 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint32_t NoExtra = 0x100;
+// The next table code from a clear code until the code after it: one short of the first.
+constexpr uint32_t AfterClear = FirstTableCode - 1;
 
 // Copies a string of length bytes (at least one) that stands earlier in the output and ends
 // before `to`: eight bytes at a time, the last step overlapping the one before, and never a byte
@@ -75,7 +77,6 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
   uint32_t nextCode = FirstTableCode;
   uint32_t old = oldCode;
   uint32_t first = firstChar;
-  bool afterClear = false;
   // The length of the string written last while it is for good the string of the code read
   // last (old) and the output has room after it, else 0: the string of the next entry is that
   // string plus the first character written next.
@@ -125,7 +126,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     bitCount -= codeWidth;
 
     // Literals, the commonest codes of busy pictures, go the shortest way.
-    if (code < ClearCode && !afterClear) {
+    if (code < ClearCode && nextCode != AfterClear) {
       const uint32_t start = position;
       if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
       addEntry(start, code);
@@ -136,16 +137,15 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     if (code == EndCode) return leave(true);
     if (code == ClearCode) {
       codeWidth = MinCodeWidth;
-      nextCode = FirstTableCode;
-      afterClear = true;
+      nextCode = AfterClear;
       continue;
     }
-    if (afterClear) {
+    if (nextCode == AfterClear) {
       // The first code after a clear starts the table afresh and is always a literal.
       first = old = code;
       if (position < LogoSize) out[position++] = static_cast<uint8_t>(code);
       lastLength = code < ClearCode && position < LogoSize ? 1 : 0;
-      afterClear = false;
+      nextCode = FirstTableCode;
       continue;
     }
 
