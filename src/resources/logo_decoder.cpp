@@ -18,16 +18,16 @@ constexpr uint32_t AfterClear = FirstTableCode - 1;
 // before `to`: eight bytes at a time, the last step overlapping the one before, and never a byte
 // past the string, since what follows it in the output may have to keep its contents.
 [[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t length) {
-  if (length >= 8) {
-    for (uint32_t i = 0; i + 8 < length; i += 8) std::memcpy(to + i, from + i, 8);
-    std::memcpy(to + length - 8, from + length - 8, 8);
-  } else if (length >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + length - 4, from + length - 4, 4);
-  } else {
+  if (length < 4) {
     to[0] = from[0];
     to[length / 2] = from[length / 2];
     to[length - 1] = from[length - 1];
+  } else if (length <= 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else {
+    for (uint32_t i = 0; i + 8 < length; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
   }
 }
 
