@@ -94,6 +94,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--keys", Text(&Options::keys)},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
+      {"--dir", Text(&Options::directory)},
   };
   return options;
 }
@@ -101,6 +102,10 @@ const std::map<std::string, Setter>& ValueOptions() {
 std::string ParseOne(Options& options, const std::string& argument) {
   if (argument == "--help" || argument == "-h") {
     options.help = true;
+    return {};
+  }
+  if (argument == "--version") {
+    options.version = true;
     return {};
   }
   if (argument == "--fullscreen") {
@@ -128,8 +133,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
 const char* const UsageText =
     R"(Usage: vrk-info [OPTION]...
-Shows Vorkel's info page, read from VRK.NFO in the current directory.
-Keys: Down and Up change the topic, Right and Left scroll it, Esc leaves.
+Shows Vorkel's info page, read from VRK.NFO in the current directory of the
+emulated DOS. Keys: Down and Up change the topic, Right and Left scroll it,
+Esc leaves.
+
+Where DOS finds VRK.NFO (any case of the name: vrk.nfo, Vrk.Nfo, ...):
+  --dir=DIR             DOS's current directory is DIR
+  without --dir         the working directory when it holds the file, else
+                        )" VRK_DATA_DIR R"( when that holds one
 
 The emulated PC:
   --machine=CARD        svga (default), vga (no VESA BIOS), ega (no VGA),
@@ -151,10 +162,13 @@ Where the screen is shown:
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
 
   --help                show this text
+  --version             show the version
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
 64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
 cannot be written.
 )";
+
+const char* const VersionText = "vrk-info " VRK_VERSION "\n";
 
 }  // namespace vrk
