@@ -3,8 +3,8 @@
 # lintian finds no error in it, its files and dependencies are what the viewer needs, and apt
 # installs it into a clean Debian 12 root, where the viewer shows the installed page from any
 # directory and vrk-nfo passes the installed data file. The clean root comes from debootstrap once
-# and is kept as a tarball in $VRK_ROOT_CACHE (default /var/cache/vrk-info-tests), with the
-# packages apt downloads for it, so that later runs need no network.
+# and is kept as a tarball in $VRK_ROOT_CACHE (default /var/cache/vrk-info-tests), with apt's
+# package lists and the packages it downloads for it, so that later runs need no network.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cache=${VRK_ROOT_CACHE:-/var/cache/vrk-info-tests}
@@ -61,6 +61,7 @@ tar -C "$root" -xf "$cache/bookworm-minbase.tar"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 cp "$cache"/archives/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
+[ -d "$cache/lists" ] && cp -a "$cache/lists/." "$root/var/lib/apt/lists/"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 if ! in_root apt-get install -y --no-install-recommends "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1; then
@@ -69,6 +70,7 @@ if ! in_root apt-get install -y --no-install-recommends "/tmp/$(basename "$deb")
     { tail -n 30 "$work/apt.log"; fail "apt install"; }
 fi
 cp "$root"/var/cache/apt/archives/*.deb "$cache/archives/" 2>/dev/null || true
+rm -rf "$cache/lists" && cp -a "$root/var/lib/apt/lists" "$cache/lists"
 rm -f "$cache/archives/$(basename "$deb")"
 
 # From a directory without a data file, the installed page; the same screen as the build shows.
