@@ -73,6 +73,12 @@ std::string SetTerminalMode(Options& o, const std::string& value) {
   return {};
 }
 
+std::string SetDirectory(Options& o, const std::string& value) {
+  if (value.empty()) return "--dir takes a directory";
+  o.directory = value;
+  return {};
+}
+
 Setter Text(std::string Options::*field) {
   return [field](Options& o, const std::string& value) -> std::string {
     o.*field = value;
@@ -94,7 +100,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--keys", Text(&Options::keys)},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
-      {"--dir", Text(&Options::directory)},
+      {"--dir", SetDirectory},
   };
   return options;
 }

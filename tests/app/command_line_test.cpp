@@ -63,6 +63,7 @@ TEST(CommandLine, DirIsTheCurrentDirectoryOfDos) {
       {"--dir=missing", "vrk-info: --dir: 'missing' does not exist\n"},
       {"--dir=file", "vrk-info: --dir: 'file' is not a directory\n"},
       {"--dir=pages/vrk.nfo", "vrk-info: --dir: 'pages/vrk.nfo' is not a directory\n"},
+      {"--dir=", "vrk-info: --dir takes a directory\n"},
   };
   for (const auto& e : errors) {
     const auto run = RunViewer(directory.Path(), std::string("--host=headless ") + e.arguments);
