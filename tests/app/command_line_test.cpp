@@ -57,7 +57,7 @@ TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
 }
 
 TEST(CommandLine, DirIsTheCurrentDirectoryOfDos) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   std::filesystem::create_directory(directory.Path() / "pages");
   std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", directory.Path() / "pages" / "vrk.nfo");
   EXPECT_EQ(RunViewer(directory.Path(), "--host=headless --dir=pages").status, 0);
@@ -80,7 +80,7 @@ TEST(CommandLine, DirIsTheCurrentDirectoryOfDos) {
 }
 
 TEST(CommandLine, VersionComesFromTheBuild) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   const auto run = RunViewer(directory.Path(), "--version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "vrk-info " VRK_VERSION "\n");

@@ -5,16 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program.h"
-#include "hosts/key_script.h"
-#include "machine/fault.h"
+#include "support/temporary_directory.h"
 #include "support/test_data_file.h"
-#include "support/test_machine.h"
+#include "support/test_pc.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::InTemporaryDirectory;
+using vrk::test::TemporaryDirectory;
 
 TEST(DosDirectory, WorkingDirectoryFirstThenTheInstalledOne) {
   enum Holds { nothing, dataFile, lowerCaseFile, directoryOfThatName };
@@ -31,7 +29,7 @@ TEST(DosDirectory, WorkingDirectoryFirstThenTheInstalledOne) {
       {"neither holds one", nothing, nothing, "."},
   };
   for (const auto& c : cases) {
-    const InTemporaryDirectory working;
+    const TemporaryDirectory working;
     const fs::path installed = working.Path() / "installed";
     fs::create_directory(installed);
     for (const auto& [holds, where] :
@@ -47,7 +45,7 @@ TEST(DosDirectory, WorkingDirectoryFirstThenTheInstalledOne) {
 }
 
 TEST(DosDirectory, DirMustNameADirectory) {
-  const InTemporaryDirectory working;
+  const TemporaryDirectory working;
   working.Write("VRK.NFO", "x");
   fs::create_directory(working.Path() / "pages");
   EXPECT_EQ(vrk::ChooseDosDirectory("pages", "/nonexistent").path, "pages");
@@ -58,25 +56,15 @@ TEST(DosDirectory, DirMustNameADirectory) {
 }
 
 TEST(DosDirectory, ProgramRunsFromTheInstalledDataFileUnderAnyCase) {
-  const InTemporaryDirectory working;
+  const TemporaryDirectory working;
   const fs::path installed = working.Path() / "share";
   fs::create_directory(installed);
-  const std::vector<uint8_t> bytes = testing_support::TestDataFile(true);
-  std::ofstream(installed / "Vrk.Nfo", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  working.Write("share/Vrk.Nfo", vrk::test::TestDataFile(true));
 
   machine::Settings settings;
   settings.directory = vrk::ChooseDosDirectory("", installed).path;
-  testing_support::TestMachine machine(settings, {hosts::NamedKey("esc")});
-  vrk::Program program(machine.platform);
-  int status = -1;
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, 0) << machine.Console();
+  vrk::test::TestPc machine({.settings = settings});
+  EXPECT_EQ(machine.RunProgram(), 0) << machine.Console();
 }
 
 }  // namespace

@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "support/test_machine.h"
+#include "support/temporary_directory.h"
+#include "support/test_pc.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::InTemporaryDirectory;
-using testing_support::TestMachine;
+using vrk::test::TemporaryDirectory;
+using vrk::test::TestPc;
 
 // The first bytes of the file DOS opens as `name` in `settings.directory`; empty when it refuses.
 std::string OpenAndRead(const machine::Settings& settings, const char* name) {
-  TestMachine machine(settings);
+  TestPc machine({.settings = settings});
   vrk::Platform& platform = machine.platform;
   EXPECT_EQ(platform.AllocBounceBuffer(), 0u);
   const std::optional<uint16_t> handle = platform.FileOpen(name);
@@ -38,14 +39,14 @@ TEST(DosOpen, NamesAreCaseInsensitiveAndTheExactNameWins) {
       {{"VRK.NF", "VRK.NFO.BAK", "VRK_NFO"}, ""},
   };
   for (const auto& c : cases) {
-    const InTemporaryDirectory directory;
+    const TemporaryDirectory directory;
     for (const char* file : c.files) directory.Write(file, file);
     EXPECT_EQ(OpenAndRead({}, "VRK.NFO"), c.opened) << c.files.size() << " files, " << c.files[0];
   }
 }
 
 TEST(DosOpen, ChecksApplyToTheFileFound) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   directory.Write("vrk.nfo", "vrk.nfo");
   fs::permissions(directory.Path() / "vrk.nfo", fs::perms::owner_read);
   EXPECT_EQ(OpenAndRead({}, "VRK.NFO"), "") << "read-only, even for root";
@@ -57,7 +58,7 @@ TEST(DosOpen, ChecksApplyToTheFileFound) {
 }
 
 TEST(DosOpen, TheCurrentDirectoryIsTheHostDirectoryOfTheSettings) {
-  const InTemporaryDirectory working;
+  const TemporaryDirectory working;
   working.Write("VRK.NFO", "working");
   const fs::path mounted = working.Path() / "mounted";
   fs::create_directory(mounted);
