@@ -338,11 +338,9 @@ void TextRecogniser::BuildRuns() {
     }
   }
   // A speck or two of one colour may happen to have a small glyph's shape: too little to read.
-  size_t kept = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (ink[i] >= MinRunInk) runs[kept++] = std::move(runs[i]);
+  for (size_t i = runs.size(); i-- > 0;) {
+    if (ink[i] < MinRunInk) runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  runs.resize(kept);
   std::sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
     return std::tie(a.y, a.x, a.colour) < std::tie(b.y, b.x, b.colour);
   });
