@@ -1,12 +1,24 @@
 // What one frame costs the terminal host in each drawing mode: libchafa turning the 640 x 480
-// screen into cells or an image, and how many bytes the terminal is sent for it.
+// screen into cells or an image, and how many bytes the terminal is sent for it; and what finding
+// the screen's text and placing it in the cells costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
 #include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/font_watch.h"
 #include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/text_overlay.h"
+#include "hosts/terminal/text_recogniser.h"
+#include "machine/fault.h"
+#include "machine/pc.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -50,6 +62,78 @@ BENCHMARK_CAPTURE(Render, sixel_640x480, hosts::TerminalMode::sixel, {100, 40, 8
 BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
+    ->Unit(benchmark::kMillisecond);
+
+// The headless host, learning the font as the terminal host does and keeping the last screen.
+class WatchingHost : public hosts::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void PoweredOn(machine::Pc& pc) override { fontWatch.Watch(pc); }
+  void KeyboardIdle(machine::Pc& pc) override {
+    screen.assign(pc.vga().Screen().begin(), pc.vga().Screen().end());
+    HeadlessHost::KeyboardIdle(pc);
+  }
+  hosts::FontWatch fontWatch;
+  std::vector<uint8_t> screen;
+};
+
+// The info page with the default data file after `keys`.
+WatchingHost RunViewer(const std::vector<std::string>& keys) {
+  std::vector<std::vector<uint8_t>> keyBytes;
+  for (const std::string& key : keys) keyBytes.push_back(hosts::NamedKey(key));
+  WatchingHost host(keyBytes, "");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(VRK_BUILD_DIR);
+  machine::Trace trace;
+  machine::Pc pc(machine::Settings{}, host, trace, stderr);
+  vrk::Platform platform(pc);
+  vrk::Program program(platform);
+  try {
+    program.Run();
+  } catch (const machine::ProcessExit&) {
+  }
+  std::filesystem::current_path(previous);
+  return host;
+}
+
+// The whole screen read afresh, as on the first frame.
+void RecogniseWholeScreen(benchmark::State& state) {
+  const WatchingHost host = RunViewer({});
+  const std::vector<uint8_t> blank(host.screen.size(), 0xFF);
+  hosts::TextRecogniser recogniser(*host.fontWatch.Font());
+  size_t runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    recogniser.Recognise(blank);
+    state.ResumeTiming();
+    runs = recogniser.Recognise(host.screen).size();
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(RecogniseWholeScreen)->Unit(benchmark::kMillisecond);
+
+// Right and Left in turn: only the panel changed.
+void RecogniseAfterAKey(benchmark::State& state) {
+  const std::vector<uint8_t> views[] = {RunViewer({}).screen, RunViewer({"right"}).screen};
+  hosts::TextRecogniser recogniser(*RunViewer({}).fontWatch.Font());
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
+}
+BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
+
+// The recognised text placed in the cells, with the text taken out of the picture.
+void PlaceText(benchmark::State& state, hosts::TerminalSize size) {
+  const WatchingHost host = RunViewer({"right"});
+  hosts::TextRecogniser recogniser(*host.fontWatch.Font());
+  const std::vector<hosts::TextRun> runs = recogniser.Recognise(host.screen);
+  const hosts::PictureLayout layout = *hosts::FitPicture(hosts::TerminalMode::truecolor, size);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(hosts::PlaceText(host.screen, runs, layout).text.size());
+  }
+}
+BENCHMARK_CAPTURE(PlaceText, where_it_stands_80x30, hosts::TerminalSize{80, 30, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlaceText, text_rows_80x24, hosts::TerminalSize{80, 24, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
