@@ -168,20 +168,17 @@ TextPicture PlaceText(std::span<const uint8_t> screen, const std::vector<TextRun
     CellText cells;
     cells.row = rowOfLine[line.first];
     cells.column = (start + Pitch / 2) * layout.columns / Width;
-    for (size_t i = 0; i < merged.text.size() && cells.column + i < layout.columns; ++i) {
+    for (size_t i = 0; i < merged.text.size(); ++i) {
+      const Box box = CharacterBox(merged, i);
+      const uint8_t background = Background(screen, box, colours[i]);
+      // The picture under the text shows the background only.
+      if (merged.text[i] != U' ') Fill(picture.screen, box, background);
+      if (cells.column + i >= layout.columns) continue;
       cells.text += merged.text[i];
       cells.colours.push_back(colours[i]);
-      cells.backgrounds.push_back(Background(screen, CharacterBox(merged, i), colours[i]));
+      cells.backgrounds.push_back(background);
     }
     if (!cells.text.empty()) picture.text.push_back(std::move(cells));
-  }
-  // The picture under the text shows its background only.
-  for (const TextRun& run : runs) {
-    for (size_t i = 0; i < run.text.size(); ++i) {
-      if (run.text[i] == U' ') continue;
-      const Box box = CharacterBox(run, i);
-      Fill(picture.screen, box, Background(screen, box, run.colour));
-    }
   }
   return picture;
 }

@@ -58,11 +58,6 @@ uint8_t RowMask(const uint8_t* pixels, uint8_t colour) {
   return static_cast<uint8_t>(((zero >> 7) * Gather) >> 56);
 }
 
-uint32_t Slot(uint64_t top, uint64_t bottom) {
-  return static_cast<uint32_t>(((top * 0x9E3779B97F4A7C15ULL) ^ (bottom * 0xC2B2AE3D27D4EB4FULL)) >>
-                               54);
-}
-
 // Printable ASCII first: where two codes have the same glyph, the text is more likely ASCII.
 std::vector<uint8_t> CodesByPreference() {
   std::vector<uint8_t> codes;
@@ -76,26 +71,33 @@ std::vector<uint8_t> CodesByPreference() {
 }  // namespace
 
 TextRecogniser::TextRecogniser(const GlyphFont& font) {
-  table.fill(-1);
   std::vector<uint8_t> usable;
   for (const uint8_t code : CodesByPreference()) {
     Pattern pattern;
     std::memcpy(&pattern.top, &font[code * GlyphHeight], 8);
     std::memcpy(&pattern.bottom, &font[code * GlyphHeight + 8], 8);
     const int ink = std::popcount(pattern.top) + std::popcount(pattern.bottom);
-    if (ink < MinInk || ink > MaxInk || Lookup(pattern) >= 0) continue;
+    const bool known = std::any_of(usable.begin(), usable.end(),
+                                   [&](uint8_t other) { return glyphs[other] == pattern; });
+    if (ink < MinInk || ink > MaxInk || known) continue;
     glyphs[code] = pattern;
-    uint32_t slot = Slot(pattern.top, pattern.bottom);
-    while (table[slot] >= 0) slot = (slot + 1) % table.size();
-    table[slot] = code;
-    for (uint32_t r = 0; r < GlyphHeight; ++r) validRows[r][font[code * GlyphHeight + r]] = true;
     usable.push_back(code);
+  }
+  // The glyphs by what each of their rows holds.
+  for (uint32_t row = 0; row < GlyphHeight; ++row) {
+    for (const uint8_t code : usable) ++withRow[row * 256 + font[code * GlyphHeight + row] + 1];
+  }
+  for (size_t i = 1; i < withRow.size(); ++i) withRow[i] += withRow[i - 1];
+  withRowCodes.resize(withRow.back());
+  std::vector<uint16_t> next(withRow.begin(), withRow.end() - 1);
+  for (uint32_t row = 0; row < GlyphHeight; ++row) {
+    for (const uint8_t code : usable)
+      withRowCodes[next[row * 256 + font[code * GlyphHeight + row]]++] = code;
   }
   // Few probe pixels such that every glyph inks at least one: the colours found there are the
   // only ones a glyph at that position can have.
   const auto inks = [this](uint8_t code, uint32_t column, uint32_t row) {
-    const uint64_t half = row < 8 ? glyphs[code].top : glyphs[code].bottom;
-    return ((half >> ((row % 8) * 8)) & (0x80U >> column)) != 0;
+    return (GlyphRow(code, row) & (0x80U >> column)) != 0;
   };
   while (!usable.empty()) {
     std::array<uint8_t, 2> best{};
@@ -113,15 +115,8 @@ TextRecogniser::TextRecogniser(const GlyphFont& font) {
     probes.push_back(best);
     std::erase_if(usable, [&](uint8_t code) { return inks(code, best[0], best[1]); });
   }
-  live.resize(probes.size() * LiveStride);
+  live.resize((probes.size() + 7) / 8 * LiveStride);
   screen.resize(Width * Height + ScreenPadding);
-}
-
-int TextRecogniser::Lookup(const Pattern& pattern) const {
-  for (uint32_t slot = Slot(pattern.top, pattern.bottom);; slot = (slot + 1) % table.size()) {
-    const int code = table[slot];
-    if (code < 0 || glyphs[static_cast<uint8_t>(code)] == pattern) return code;
-  }
 }
 
 const std::vector<TextRun>& TextRecogniser::Recognise(std::span<const uint8_t> next) {
@@ -168,10 +163,11 @@ void TextRecogniser::Scan(const Rect& origins) {
 void TextRecogniser::ScanRow(uint32_t y, uint32_t left, uint32_t right) {
   const uint32_t from = std::max(left, 1U);
   const uint32_t to = std::min(right, LastOriginX - 1);
-  std::array<uint8_t, LiveStride> any{};
+  std::fill(live.begin(), live.end(), 0);
   for (size_t p = 0; p < probes.size(); ++p) {
     const auto [column, row] = probes[p];
-    uint8_t* const out = &live[p * LiveStride];
+    uint8_t* const plane = &live[p / 8 * LiveStride];
+    const auto bit = static_cast<uint8_t>(1U << (p % 8));
     for (uint32_t x = from; x <= to; x += Lanes) {
       const LaneBytes colour = Load(&screen[(y + row) * Width + x + column]);
       LaneBytes missing = (Load(&screen[(y + row) * Width + x - 1]) != colour) &
@@ -180,51 +176,64 @@ void TextRecogniser::ScanRow(uint32_t y, uint32_t left, uint32_t right) {
         const uint8_t* const beside = &screen[(y + haloRow) * Width + x];
         missing &= (Load(beside - 1) != colour) & (Load(beside + GlyphWidth) != colour);
       }
-      std::memcpy(out + x, &missing, Lanes);
-      const LaneBytes before = Load(&any[x]);
-      const LaneBytes after = before | missing;
-      std::memcpy(&any[x], &after, Lanes);
+      const LaneBytes bits = Load(plane + x) | (missing & bit);
+      std::memcpy(plane + x, &bits, Lanes);
     }
-    out[0] = out[LastOriginX] = 1;  // a column beside the box lies off the screen
+    plane[0] |= bit;  // a column beside the box lies off the screen
+    plane[LastOriginX] |= bit;
   }
-  any[0] = any[LastOriginX] = 1;
   for (uint32_t x = left; x <= right; ++x) {
-    if (any[x] != 0) TryOrigin(x, y);
+    for (size_t plane = 0; plane < live.size(); plane += LiveStride) {
+      if (live[plane + x] != 0) {
+        TryOrigin(x, y);
+        break;
+      }
+    }
   }
 }
 
 void TextRecogniser::TryOrigin(uint32_t x, uint32_t y) {
   std::array<uint8_t, GlyphWidth * GlyphHeight> tried;
   size_t triedCount = 0;
-  for (size_t p = 0; p < probes.size(); ++p) {
-    if (live[p * LiveStride + x] == 0) continue;
-    const auto [column, row] = probes[p];
-    const uint8_t colour = screen[(y + row) * Width + x + column];
-    if (std::find(tried.begin(), tried.begin() + triedCount, colour) !=
-        tried.begin() + triedCount) {
-      continue;
+  for (size_t plane = 0; plane * LiveStride < live.size(); ++plane) {
+    for (uint32_t bits = live[plane * LiveStride + x]; bits != 0; bits &= bits - 1) {
+      const auto [column, row] = probes[plane * 8 + static_cast<size_t>(std::countr_zero(bits))];
+      const uint8_t colour = screen[(y + row) * Width + x + column];
+      if (std::find(tried.begin(), tried.begin() + triedCount, colour) !=
+          tried.begin() + triedCount) {
+        continue;
+      }
+      tried[triedCount++] = colour;
+      const int code = Identify(x, y, colour, row);
+      if (code < 0 || !Halo(x, y, colour, static_cast<uint8_t>(code))) continue;
+      matches.push_back(
+          {static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint8_t>(code), colour});
     }
-    tried[triedCount++] = colour;
-    Pattern pattern;
-    if (!Rows(x, y, colour, row, pattern)) continue;
-    const int code = Lookup(pattern);
-    if (code < 0 || !Halo(x, y, colour, static_cast<uint8_t>(code))) continue;
-    matches.push_back(
-        {static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint8_t>(code), colour});
   }
 }
 
-// The pixels of `colour` in the box at (x, y), row by row from the probe's row on, as long as each
-// row is a row of some glyph.
-bool TextRecogniser::Rows(uint32_t x, uint32_t y, uint8_t colour, uint32_t first,
-                          Pattern& pattern) const {
-  for (uint32_t i = 0; i < GlyphHeight; ++i) {
-    const uint32_t r = (first + i) % GlyphHeight;
-    const uint8_t mask = RowMask(&screen[(y + r) * Width + x], colour);
-    if (!validRows[r][mask]) return false;
-    (r < 8 ? pattern.top : pattern.bottom) |= uint64_t{mask} << ((r % 8) * 8);
+// The glyph whose set pixels are exactly the pixels of `colour` in the box at (x, y), or -1. The
+// row of the probe that found the colour holds some of them: only glyphs with that row are tried,
+// each until a row differs.
+int TextRecogniser::Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t probeRow) const {
+  std::array<int16_t, GlyphHeight> masks;
+  masks.fill(-1);
+  const auto mask = [&](uint32_t r) {
+    if (masks[r] < 0) masks[r] = RowMask(&screen[(y + r) * Width + x], colour);
+    return static_cast<uint8_t>(masks[r]);
+  };
+  const uint32_t key = probeRow * 256 + mask(probeRow);
+  for (uint32_t i = withRow[key]; i < withRow[key + 1]; ++i) {
+    const uint8_t code = withRowCodes[i];
+    uint32_t r = 0;
+    while (r < GlyphHeight && mask(r) == GlyphRow(code, r)) ++r;
+    if (r == GlyphHeight) return code;
   }
-  return true;
+  return -1;
+}
+
+uint8_t TextRecogniser::GlyphRow(uint8_t code, uint32_t row) const {
+  return static_cast<uint8_t>((row < 8 ? glyphs[code].top : glyphs[code].bottom) >> (row % 8 * 8));
 }
 
 // Text leaves the column on each side of a glyph as it was: it is not the glyph's colour. Neither
@@ -238,10 +247,8 @@ bool TextRecogniser::Halo(uint32_t x, uint32_t y, uint8_t colour, uint8_t code) 
   const auto edgeContinues = [&](uint8_t glyphRow, uint32_t row) {
     return (RowMask(&screen[row * Width + x], colour) & glyphRow) != 0;
   };
-  const uint8_t top = static_cast<uint8_t>(glyphs[code].top);
-  const uint8_t bottom = static_cast<uint8_t>(glyphs[code].bottom >> 56);
-  return !(y > 0 && edgeContinues(top, y - 1)) &&
-         !(y < LastOriginY && edgeContinues(bottom, y + GlyphHeight));
+  return !(y > 0 && edgeContinues(GlyphRow(code, 0), y - 1)) &&
+         !(y < LastOriginY && edgeContinues(GlyphRow(code, GlyphHeight - 1), y + GlyphHeight));
 }
 
 std::vector<TextRecogniser::Match> TextRecogniser::WithoutShadows() const {

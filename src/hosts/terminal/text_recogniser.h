@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -63,9 +62,9 @@ class TextRecogniser {
   void Scan(const Rect& origins);
   void ScanRow(uint32_t y, uint32_t left, uint32_t right);
   void TryOrigin(uint32_t x, uint32_t y);
-  bool Rows(uint32_t x, uint32_t y, uint8_t colour, uint32_t first, Pattern& pattern) const;
+  int Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t probeRow) const;
+  uint8_t GlyphRow(uint8_t code, uint32_t row) const;
   bool Halo(uint32_t x, uint32_t y, uint8_t colour, uint8_t code) const;
-  int Lookup(const Pattern& pattern) const;
   uint32_t Ink(uint8_t code) const;
   std::vector<Match> WithoutShadows() const;
   static std::vector<size_t> Group(std::vector<Match>& glyphs);
@@ -73,11 +72,12 @@ class TextRecogniser {
   void BuildRuns();
 
   std::array<Pattern, 256> glyphs{};
-  std::array<int16_t, 1024> table{};
-  std::array<std::bitset<256>, 16> validRows{};  // the bytes each row of some glyph holds  // glyph
-                                                 // codes by pattern hash, -1 for none
-  std::vector<std::array<uint8_t, 2>> probes;    // (column, row) of the box; every glyph inks one
-  std::vector<uint8_t> live;                     // per probe and position: worth a close look
+  // The glyphs whose row r holds byte b: withRowCodes from withRow[r * 256 + b] to the next.
+  std::array<uint16_t, 16 * 256 + 1> withRow{};
+  std::vector<uint8_t> withRowCodes;
+  // codes by pattern hash, -1 for none
+  std::vector<std::array<uint8_t, 2>> probes;  // (column, row) of the box; every glyph inks one
+  std::vector<uint8_t> live;  // per position, a bit for each probe worth a close look
   std::vector<uint8_t> screen;
   bool scanned = false;
   std::vector<Match> matches;  // ordered
