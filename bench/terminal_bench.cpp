@@ -4,21 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "hosts/headless_host.h"
-#include "hosts/key_script.h"
+#include "../tests/support/font_watching_run.h"
 #include "hosts/terminal/chafa_renderer.h"
-#include "hosts/terminal/font_watch.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
 #include "hosts/terminal/text_recogniser.h"
-#include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -64,41 +57,11 @@ BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8
 BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 
-// The headless host, learning the font as the terminal host does and keeping the last screen.
-class WatchingHost : public hosts::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  void PoweredOn(machine::Pc& pc) override { fontWatch.Watch(pc); }
-  void KeyboardIdle(machine::Pc& pc) override {
-    screen.assign(pc.vga().Screen().begin(), pc.vga().Screen().end());
-    HeadlessHost::KeyboardIdle(pc);
-  }
-  hosts::FontWatch fontWatch;
-  std::vector<uint8_t> screen;
-};
-
-// The info page with the default data file after `keys`.
-WatchingHost RunViewer(const std::vector<std::string>& keys) {
-  std::vector<std::vector<uint8_t>> keyBytes;
-  for (const std::string& key : keys) keyBytes.push_back(hosts::NamedKey(key));
-  WatchingHost host(keyBytes, "");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(VRK_BUILD_DIR);
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, stderr);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit&) {
-  }
-  std::filesystem::current_path(previous);
-  return host;
-}
+using testing_support::RunWithDefaultDataFile;
 
 // The whole screen read afresh, as on the first frame.
 void RecogniseWholeScreen(benchmark::State& state) {
-  const WatchingHost host = RunViewer({});
+  const auto host = RunWithDefaultDataFile({});
   const std::vector<uint8_t> blank(host.screen.size(), 0xFF);
   hosts::TextRecogniser recogniser(*host.fontWatch.Font());
   size_t runs = 0;
@@ -114,8 +77,9 @@ BENCHMARK(RecogniseWholeScreen)->Unit(benchmark::kMillisecond);
 
 // Right and Left in turn: only the panel changed.
 void RecogniseAfterAKey(benchmark::State& state) {
-  const std::vector<uint8_t> views[] = {RunViewer({}).screen, RunViewer({"right"}).screen};
-  hosts::TextRecogniser recogniser(*RunViewer({}).fontWatch.Font());
+  const std::vector<uint8_t> views[] = {RunWithDefaultDataFile({}).screen,
+                                        RunWithDefaultDataFile({"right"}).screen};
+  hosts::TextRecogniser recogniser(*RunWithDefaultDataFile({}).fontWatch.Font());
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
 }
@@ -123,7 +87,7 @@ BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
 
 // The recognised text placed in the cells, with the text taken out of the picture.
 void PlaceText(benchmark::State& state, hosts::TerminalSize size) {
-  const WatchingHost host = RunViewer({"right"});
+  const auto host = RunWithDefaultDataFile({"right"});
   hosts::TextRecogniser recogniser(*host.fontWatch.Font());
   const std::vector<hosts::TextRun> runs = recogniser.Recognise(host.screen);
   const hosts::PictureLayout layout = *hosts::FitPicture(hosts::TerminalMode::truecolor, size);

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "hosts/headless_host.h"
-#include "hosts/key_script.h"
-#include "hosts/terminal/font_watch.h"
-#include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
+#include "../../support/font_watching_run.h"
 
 namespace hosts {
 
@@ -109,40 +102,10 @@ TEST(TextRecogniser, LooksAgainOnlyAtWhatChangedAndFindsWhatAFreshLookFinds) {
   EXPECT_EQ(TextRecogniser(font).Recognise(screen), expected);
 }
 
-// The headless host, learning the font as the terminal host does and keeping the last screen.
-class WatchingHost : public HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  void PoweredOn(machine::Pc& pc) override { fontWatch.Watch(pc); }
-  void KeyboardIdle(machine::Pc& pc) override {
-    screen.assign(pc.vga().Screen().begin(), pc.vga().Screen().end());
-    HeadlessHost::KeyboardIdle(pc);
-  }
-  FontWatch fontWatch;
-  std::vector<uint8_t> screen;
-};
-
-// The info page with the default data file, as it shows after `keys`.
-WatchingHost RunViewer(const std::vector<std::string>& keys) {
-  std::vector<std::vector<uint8_t>> keyBytes;
-  for (const std::string& key : keys) keyBytes.push_back(NamedKey(key));
-  WatchingHost host(keyBytes, "");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(VRK_BUILD_DIR);
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, stderr);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit&) {
-  }
-  std::filesystem::current_path(previous);
-  return host;
-}
+using testing_support::RunWithDefaultDataFile;
 
 TEST(TextRecogniser, ReadsTheInfoPageInTheFontThatTheProgramRead) {
-  const WatchingHost host = RunViewer({"down", "down"});
+  const auto host = RunWithDefaultDataFile({"down", "down"});
   ASSERT_TRUE(host.fontWatch.Font());
   EXPECT_EQ(*host.fontWatch.Font(), DefaultFont());
   TextRecogniser recogniser(*host.fontWatch.Font());
@@ -157,7 +120,7 @@ TEST(TextRecogniser, ReadsTheInfoPageInTheFontThatTheProgramRead) {
 
 TEST(TextRecogniser, FindsNoTextInTheLogoOrInNoise) {
   const GlyphFont font = DefaultFont();
-  const WatchingHost host = RunViewer({});
+  const auto host = RunWithDefaultDataFile({});
   // The logo above the title, on the background.
   std::vector<uint8_t> logo(Width * Height, 255);
   std::copy(host.screen.begin(), host.screen.begin() + 178 * Width, logo.begin());
