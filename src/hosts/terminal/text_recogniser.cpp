@@ -83,19 +83,28 @@ TextRecogniser::TextRecogniser(const GlyphFont& font) {
     glyphs[code] = pattern;
     usable.push_back(code);
   }
-  // The glyphs by what each of their rows holds.
+  IndexByRow(usable);
+  ChooseProbes(usable);
+  live.resize((probes.size() + 7) / 8 * LiveStride);
+  screen.resize(Width * Height + ScreenPadding);
+}
+
+// The glyphs by what each of their rows holds.
+void TextRecogniser::IndexByRow(const std::vector<uint8_t>& usable) {
   for (uint32_t row = 0; row < GlyphHeight; ++row) {
-    for (const uint8_t code : usable) ++withRow[row * 256 + font[code * GlyphHeight + row] + 1];
+    for (const uint8_t code : usable) ++withRow[row * 256 + GlyphRow(code, row) + 1];
   }
   for (size_t i = 1; i < withRow.size(); ++i) withRow[i] += withRow[i - 1];
   withRowCodes.resize(withRow.back());
   std::vector<uint16_t> next(withRow.begin(), withRow.end() - 1);
   for (uint32_t row = 0; row < GlyphHeight; ++row) {
-    for (const uint8_t code : usable)
-      withRowCodes[next[row * 256 + font[code * GlyphHeight + row]]++] = code;
+    for (const uint8_t code : usable) withRowCodes[next[row * 256 + GlyphRow(code, row)]++] = code;
   }
-  // Few probe pixels such that every glyph inks at least one: the colours found there are the
-  // only ones a glyph at that position can have.
+}
+
+// Few probe pixels such that every glyph inks at least one: the colours found there are the only
+// ones a glyph at that position can have.
+void TextRecogniser::ChooseProbes(std::vector<uint8_t> usable) {
   const auto inks = [this](uint8_t code, uint32_t column, uint32_t row) {
     return (GlyphRow(code, row) & (0x80U >> column)) != 0;
   };
@@ -115,8 +124,6 @@ TextRecogniser::TextRecogniser(const GlyphFont& font) {
     probes.push_back(best);
     std::erase_if(usable, [&](uint8_t code) { return inks(code, best[0], best[1]); });
   }
-  live.resize((probes.size() + 7) / 8 * LiveStride);
-  screen.resize(Width * Height + ScreenPadding);
 }
 
 const std::vector<TextRun>& TextRecogniser::Recognise(std::span<const uint8_t> next) {

@@ -48,8 +48,7 @@ class TextRecogniser {
     uint8_t colour;
     auto operator<=>(const Match&) const = default;
   };
-  // The pixels of a glyph, or of one colour in an 8 x 16 box: rows 0 to 7 and 8 to 15, row r in
-  // byte r % 8.
+  // The set pixels of a glyph: rows 0 to 7 and 8 to 15, row r in byte r % 8.
   struct Pattern {
     uint64_t top = 0;
     uint64_t bottom = 0;
@@ -59,6 +58,8 @@ class TextRecogniser {
     uint32_t left, top, right, bottom;  // inclusive
   };
 
+  void IndexByRow(const std::vector<uint8_t>& usable);
+  void ChooseProbes(std::vector<uint8_t> usable);
   void Scan(const Rect& origins);
   void ScanRow(uint32_t y, uint32_t left, uint32_t right);
   void TryOrigin(uint32_t x, uint32_t y);
@@ -71,11 +72,10 @@ class TextRecogniser {
   void DropOverlaps(std::vector<Match>& glyphs) const;
   void BuildRuns();
 
-  std::array<Pattern, 256> glyphs{};
+  std::array<Pattern, 256> glyphs{};  // those not worth finding left blank
   // The glyphs whose row r holds byte b: withRowCodes from withRow[r * 256 + b] to the next.
   std::array<uint16_t, 16 * 256 + 1> withRow{};
   std::vector<uint8_t> withRowCodes;
-  // codes by pattern hash, -1 for none
   std::vector<std::array<uint8_t, 2>> probes;  // (column, row) of the box; every glyph inks one
   std::vector<uint8_t> live;  // per position, a bit for each probe worth a close look
   std::vector<uint8_t> screen;
