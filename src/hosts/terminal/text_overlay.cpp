@@ -119,55 +119,63 @@ std::string Colour(bool foreground, const Rgb& colour, bool directColour) {
   return "\x1b[" + layer + ";5;" + std::to_string(NearestXterm256(colour)) + "m";
 }
 
+// Where the picture's rows come from and which row each line of text (by its top) goes to.
+std::map<uint32_t, uint32_t> PlaceRows(const std::vector<uint32_t>& lines,
+                                       const PictureLayout& layout, TextPicture& picture) {
+  std::map<uint32_t, uint32_t> rowOfLine;
+  if (layout.textRows) {
+    picture.bands = TextBands(lines, layout.rows, rowOfLine);
+    return rowOfLine;
+  }
+  for (uint32_t r = 0; r < layout.rows; ++r) {
+    picture.bands.emplace_back(r * Height / layout.rows, (r + 1) * Height / layout.rows);
+  }
+  for (const uint32_t top : lines) rowOfLine[top] = (top + GlyphHeight / 2) * layout.rows / Height;
+  return rowOfLine;
+}
+
+// The runs of one line and one grid of character positions as one text, a colour a character:
+// a character of one run stands in a blank of another.
+std::pair<TextRun, std::vector<uint8_t>> Merge(const std::vector<const TextRun*>& runs) {
+  const TextRun& first = *runs.front();  // the runs are ordered by x
+  TextRun merged{first.x, first.y, first.colour, {}};
+  std::vector<uint8_t> colours;
+  for (const TextRun* run : runs) {
+    const size_t offset = (run->x - first.x) / Pitch;
+    merged.text.resize(std::max(merged.text.size(), offset + run->text.size()), U' ');
+    colours.resize(merged.text.size(), run->colour);
+    for (size_t i = 0; i < run->text.size(); ++i) {
+      if (run->text[i] == U' ') continue;
+      merged.text[offset + i] = run->text[i];
+      colours[offset + i] = run->colour;
+    }
+  }
+  return {merged, colours};
+}
+
 }  // namespace
 
-TextPicture PlaceText(std::span<const uint8_t> screen, const std::vector<TextRun>& allRuns,
+TextPicture PlaceText(std::span<const uint8_t> screen, const std::vector<TextRun>& runs,
                       const PictureLayout& layout) {
   TextPicture picture;
   picture.screen.assign(screen.begin(), screen.end());
 
   std::vector<uint32_t> lines;
-  for (const TextRun& run : allRuns) lines.push_back(run.y);
+  for (const TextRun& run : runs) lines.push_back(run.y);
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   // Lines that find no row are left in the picture.
   if (layout.textRows && lines.size() > layout.rows) lines.resize(layout.rows);
-  std::vector<TextRun> runs;
-  std::copy_if(allRuns.begin(), allRuns.end(), std::back_inserter(runs), [&](const TextRun& run) {
-    return std::binary_search(lines.begin(), lines.end(), run.y);
-  });
+  std::map<uint32_t, uint32_t> rowOfLine = PlaceRows(lines, layout, picture);
 
-  std::map<uint32_t, uint32_t> rowOfLine;
-  if (layout.textRows) {
-    picture.bands = TextBands(lines, layout.rows, rowOfLine);
-  } else {
-    for (uint32_t r = 0; r < layout.rows; ++r) {
-      picture.bands.emplace_back(r * Height / layout.rows, (r + 1) * Height / layout.rows);
-    }
-    for (const uint32_t top : lines)
-      rowOfLine[top] = (top + GlyphHeight / 2) * layout.rows / Height;
-  }
-
-  // Runs on one line and one grid of character positions make one text: a character of one run
-  // stands in a blank of another.
   std::map<std::pair<uint32_t, uint32_t>, std::vector<const TextRun*>> grids;
-  for (const TextRun& run : runs) grids[{run.y, run.x % Pitch}].push_back(&run);
+  for (const TextRun& run : runs) {
+    if (rowOfLine.contains(run.y)) grids[{run.y, run.x % Pitch}].push_back(&run);
+  }
   for (const auto& [line, gridRuns] : grids) {
-    const uint32_t start = gridRuns.front()->x;  // the runs are ordered by x
-    TextRun merged{start, line.first, 0, {}};
-    std::vector<uint8_t> colours;
-    for (const TextRun* run : gridRuns) {
-      const size_t offset = (run->x - start) / Pitch;
-      merged.text.resize(std::max(merged.text.size(), offset + run->text.size()), U' ');
-      colours.resize(merged.text.size(), run->colour);
-      for (size_t i = 0; i < run->text.size(); ++i) {
-        if (run->text[i] == U' ') continue;
-        merged.text[offset + i] = run->text[i];
-        colours[offset + i] = run->colour;
-      }
-    }
+    const auto [merged, colours] = Merge(gridRuns);
     CellText cells;
-    cells.row = rowOfLine[line.first];
-    cells.column = (start + Pitch / 2) * layout.columns / Width;
+    cells.row = rowOfLine[merged.y];
+    cells.column = (merged.x + Pitch / 2) * layout.columns / Width;
     for (size_t i = 0; i < merged.text.size(); ++i) {
       const Box box = CharacterBox(merged, i);
       const uint8_t background = Background(screen, box, colours[i]);
