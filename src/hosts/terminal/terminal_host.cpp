@@ -14,6 +14,7 @@
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/terminal_query.h"
+#include "hosts/terminal/text_overlay.h"
 #include "machine/pc.h"
 
 namespace hosts {

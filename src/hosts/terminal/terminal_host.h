@@ -13,7 +13,6 @@
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/terminal_state.h"
-#include "hosts/terminal/text_overlay.h"
 #include "hosts/terminal/text_recogniser.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
