@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/font_watching_run.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
 #include "hosts/terminal/text_recogniser.h"
+#include "support/font_watching_run.h"
 
 namespace {
 
@@ -57,19 +57,19 @@ BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8
 BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 
-using testing_support::RunWithDefaultDataFile;
+using vrk::test::RunWatchingTheFont;
 
 // The whole screen read afresh, as on the first frame.
 void RecogniseWholeScreen(benchmark::State& state) {
-  const auto host = RunWithDefaultDataFile({});
-  const std::vector<uint8_t> blank(host.screen.size(), 0xFF);
-  hosts::TextRecogniser recogniser(*host.fontWatch.Font());
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
+  const std::vector<uint8_t> blank(viewer.screen.size(), 0xFF);
+  hosts::TextRecogniser recogniser(*viewer.font);
   size_t runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     recogniser.Recognise(blank);
     state.ResumeTiming();
-    runs = recogniser.Recognise(host.screen).size();
+    runs = recogniser.Recognise(viewer.screen).size();
   }
   state.counters["runs"] = static_cast<double>(runs);
 }
@@ -77,9 +77,9 @@ BENCHMARK(RecogniseWholeScreen)->Unit(benchmark::kMillisecond);
 
 // Right and Left in turn: only the panel changed.
 void RecogniseAfterAKey(benchmark::State& state) {
-  const std::vector<uint8_t> views[] = {RunWithDefaultDataFile({}).screen,
-                                        RunWithDefaultDataFile({"right"}).screen};
-  hosts::TextRecogniser recogniser(*RunWithDefaultDataFile({}).fontWatch.Font());
+  const std::vector<uint8_t> views[] = {RunWatchingTheFont({}).screen,
+                                        RunWatchingTheFont({"right"}).screen};
+  hosts::TextRecogniser recogniser(*RunWatchingTheFont({}).font);
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
 }
@@ -87,12 +87,12 @@ BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
 
 // The recognised text placed in the cells, with the text taken out of the picture.
 void PlaceText(benchmark::State& state, hosts::TerminalSize size) {
-  const auto host = RunWithDefaultDataFile({"right"});
-  hosts::TextRecogniser recogniser(*host.fontWatch.Font());
-  const std::vector<hosts::TextRun> runs = recogniser.Recognise(host.screen);
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({"right"});
+  hosts::TextRecogniser recogniser(*viewer.font);
+  const std::vector<hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
   const hosts::PictureLayout layout = *hosts::FitPicture(hosts::TerminalMode::truecolor, size);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(hosts::PlaceText(host.screen, runs, layout).text.size());
+    benchmark::DoNotOptimize(hosts::PlaceText(viewer.screen, runs, layout).text.size());
   }
 }
 BENCHMARK_CAPTURE(PlaceText, where_it_stands_80x30, hosts::TerminalSize{80, 30, 0, 0})

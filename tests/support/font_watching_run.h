@@ -1,51 +1,40 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/terminal/font_watch.h"
-#include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
+#include "test_pc.h"
 
-namespace testing_support {
+namespace vrk::test {
 
-// The headless host, learning the font as the terminal host does and keeping the screen the
-// program last waited on.
-class FontWatchingHost : public hosts::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  void PoweredOn(machine::Pc& pc) override { fontWatch.Watch(pc); }
-  void KeyboardIdle(machine::Pc& pc) override {
-    screen.assign(pc.vga().Screen().begin(), pc.vga().Screen().end());
-    HeadlessHost::KeyboardIdle(pc);
-  }
-
-  hosts::FontWatch fontWatch;
+// What the info page showed with the build's default data file: the font the program read, as
+// the terminal host learns it, and the screen it last waited for a key on.
+struct FontWatchingRun {
+  std::optional<hosts::GlyphFont> font;
   std::vector<uint8_t> screen;
 };
 
-// The info page with the build's default data file, as it shows after `keys`.
-inline FontWatchingHost RunWithDefaultDataFile(const std::vector<std::string>& keys) {
-  std::vector<std::vector<uint8_t>> keyBytes;
+// The whole program with the default data file, `keys` typed, then Esc.
+inline FontWatchingRun RunWatchingTheFont(const std::vector<std::string>& keys) {
+  std::vector<hosts::KeyBytes> keyBytes;
   for (const std::string& key : keys) keyBytes.push_back(hosts::NamedKey(key));
-  FontWatchingHost host(keyBytes, "");
   const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(VRK_BUILD_DIR);
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, stderr);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit&) {
-  }
+  std::filesystem::current_path(VRK_BUILD_DIR);  // where DOS finds VRK.NFO
+  TestPc machine({.keys = keyBytes, .trace = false});
+  hosts::FontWatch fontWatch;
+  fontWatch.Watch(machine.pc);
+  FontWatchingRun run;
+  machine.host.onKeyboardIdle = [&run](machine::Pc& pc) {
+    run.screen.assign(pc.vga().Screen().begin(), pc.vga().Screen().end());
+  };
+  machine.RunProgram();
   std::filesystem::current_path(previous);
-  return host;
+  run.font = fontWatch.Font();
+  return run;
 }
 
-}  // namespace testing_support
+}  // namespace vrk::test

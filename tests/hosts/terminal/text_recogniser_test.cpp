@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/font_watching_run.h"
+#include "support/font_watching_run.h"
 
 namespace hosts {
 
@@ -102,15 +102,15 @@ TEST(TextRecogniser, LooksAgainOnlyAtWhatChangedAndFindsWhatAFreshLookFinds) {
   EXPECT_EQ(TextRecogniser(font).Recognise(screen), expected);
 }
 
-using testing_support::RunWithDefaultDataFile;
+using vrk::test::RunWatchingTheFont;
 
 TEST(TextRecogniser, ReadsTheInfoPageInTheFontThatTheProgramRead) {
-  const auto host = RunWithDefaultDataFile({"down", "down"});
-  ASSERT_TRUE(host.fontWatch.Font());
-  EXPECT_EQ(*host.fontWatch.Font(), DefaultFont());
-  TextRecogniser recogniser(*host.fontWatch.Font());
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({"down", "down"});
+  ASSERT_TRUE(viewer.font);
+  EXPECT_EQ(*viewer.font, DefaultFont());
+  TextRecogniser recogniser(*viewer.font);
   std::u32string all;
-  for (const TextRun& run : recogniser.Recognise(host.screen)) all += run.text + U"\n";
+  for (const TextRun& run : recogniser.Recognise(viewer.screen)) all += run.text + U"\n";
   for (const std::u32string line :
        {U"Vorkel's info page V0.1ß\n", U"Releases\n", U"↓               ↑", U"- previos topic",
         U"VRK-RUST.ZIP Rust Belt Sun    / Quill        - chip tune\n"}) {
@@ -120,10 +120,10 @@ TEST(TextRecogniser, ReadsTheInfoPageInTheFontThatTheProgramRead) {
 
 TEST(TextRecogniser, FindsNoTextInTheLogoOrInNoise) {
   const GlyphFont font = DefaultFont();
-  const auto host = RunWithDefaultDataFile({});
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
   // The logo above the title, on the background.
   std::vector<uint8_t> logo(Width * Height, 255);
-  std::copy(host.screen.begin(), host.screen.begin() + 178 * Width, logo.begin());
+  std::copy(viewer.screen.begin(), viewer.screen.begin() + 178 * Width, logo.begin());
   EXPECT_TRUE(TextRecogniser(font).Recognise(logo).empty());
   // Specks of a few colours.
   std::mt19937 random(1);
