@@ -43,6 +43,12 @@ LaneBytes Load(const uint8_t* bytes) {
   return lanes;
 }
 
+bool None(const LaneBytes& lanes) {
+  uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
 constexpr uint64_t Ones = 0x0101010101010101ULL;
 constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
 constexpr uint64_t High = 0x8080808080808080ULL;
@@ -179,6 +185,7 @@ void TextRecogniser::ScanRow(uint32_t y, uint32_t left, uint32_t right) {
       const LaneBytes colour = Load(&screen[(y + row) * Width + x + column]);
       LaneBytes missing = (Load(&screen[(y + row) * Width + x - 1]) != colour) &
                           (Load(&screen[(y + row) * Width + x + GlyphWidth]) != colour);
+      if (None(missing)) continue;  // as in every plain area
       for (const uint32_t haloRow : SampledHaloRows) {
         const uint8_t* const beside = &screen[(y + haloRow) * Width + x];
         missing &= (Load(beside - 1) != colour) & (Load(beside + GlyphWidth) != colour);
