@@ -9,9 +9,11 @@
 #include "hosts/emulated_clock.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/font_watch.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/terminal_state.h"
+#include "hosts/terminal/text_recogniser.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
 
@@ -32,6 +34,7 @@ class TerminalHost : public machine::Host {
   TerminalHost(OnlyThroughCreate, TerminalMode mode);
   ~TerminalHost() override;
 
+  void PoweredOn(machine::Pc& pc) override;
   machine::Nanoseconds Now() override;
   void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
   void KeyboardIdle(machine::Pc& pc) override;
@@ -48,6 +51,7 @@ class TerminalHost : public machine::Host {
 
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
+  std::vector<std::string> DrawSymbols(const machine::Vga& vga);
   void Relayout();
   void Write(const std::string& text);
 
@@ -63,6 +67,8 @@ class TerminalHost : public machine::Host {
   TerminalSize size;
   std::optional<PictureLayout> layout;
   std::unique_ptr<ChafaRenderer> renderer;
+  FontWatch fontWatch;
+  std::optional<TextRecogniser> recogniser;  // once the program has read its font
   bool needsLayout = true;
   // What the terminal shows: the display and DAC it was drawn from, its rows as sent, the border.
   std::vector<uint8_t> shownScreen;
