@@ -3,7 +3,6 @@
 // the fitted picture, beside ImageMagick's quantiser with Floyd-Steinberg dithering given the
 // same 249 free colours.
 #include <benchmark/benchmark.h>
-#include <vips/vips8>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <vips/vips8>
 
 #include "picture.h"
 #include "picture_logo.h"
@@ -28,9 +28,8 @@ constexpr char Photograph[] = VRK_SOURCE_DIR "/docs/pictures/rocket.jpg";
 const std::vector<uint8_t>& LargeJpeg() {
   static const std::vector<uint8_t> jpeg = [] {
     const VImage photo = VImage::new_from_file(Photograph);
-    const VImage large =
-        photo.resize(4000.0 / photo.width(),
-                     VImage::option()->set("vscale", 3000.0 / photo.height()));
+    const VImage large = photo.resize(4000.0 / photo.width(),
+                                      VImage::option()->set("vscale", 3000.0 / photo.height()));
     VipsBlob* blob = large.jpegsave_buffer(VImage::option()->set("Q", 90));
     size_t size = 0;
     const auto* data = static_cast<const uint8_t*>(vips_blob_get(blob, &size));
@@ -59,8 +58,8 @@ BENCHMARK(PictureToLogo)->Unit(benchmark::kMillisecond);
 
 void FitPicture(benchmark::State& state) {
   for (auto _ : state) {
-    const vrk::nfo::Picture picture = vrk::nfo::LoadPicture(
-        LargeJpeg(), vrk::nfo::Fit::contain, vrk::nfo::DefaultRoleColours[0]);
+    const vrk::nfo::Picture picture =
+        vrk::nfo::LoadPicture(LargeJpeg(), vrk::nfo::Fit::contain, vrk::nfo::DefaultRoleColours[0]);
     if (!picture.error.empty()) std::abort();
     benchmark::DoNotOptimize(picture.rgb.data());
   }
@@ -118,8 +117,7 @@ void ReportQuality() {
   VImage::new_from_memory(const_cast<uint8_t*>(fitted.data()), fitted.size(), vrk::LogoWidth,
                           vrk::LogoHeight, 3, VIPS_FORMAT_UCHAR)
       .pngsave(in.c_str());
-  const std::string convert =
-      "convert " + in + " -dither FloydSteinberg -colors 249 PNG24:" + out;
+  const std::string convert = "convert " + in + " -dither FloydSteinberg -colors 249 PNG24:" + out;
   if (std::system(convert.c_str()) != 0) std::abort();
   const std::vector<uint8_t> imagemagick = Rgb(VImage::new_from_file(out.c_str()));
   std::filesystem::remove(in);

@@ -7,54 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "../resources/data_file_fixture.h"
 #include "../resources/logo_stream_builder.h"
 #include "console_font.h"
 #include "data_file_check.h"
 #include "gif_logo.h"
+#include "vrk_nfo_fixture.h"
 
 namespace vrk::test {
 namespace {
 
 using nfo::DecodedGif;
-
-const std::string DefaultFont = "/usr/share/consolefonts/default8x16.psf.gz";
-
-struct CommandResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<uint8_t> SlurpBytes(const std::filesystem::path& path) {
-  const std::string text = Slurp(path);
-  return {text.begin(), text.end()};
-}
-
-void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-class VrkNfoTest : public DataFileFixture {
- protected:
-  CommandResult Run(const std::string& command) const {
-    const std::string full = "(" + command + ") >'" + (directory / "out.txt").string() + "' 2>'" +
-                             (directory / "err.txt").string() + "'";
-    const int status = std::system(full.c_str());
-    return {WEXITSTATUS(status), Slurp(directory / "out.txt"), Slurp(directory / "err.txt")};
-  }
-  CommandResult Nfo(const std::string& arguments) const {
-    return Run(std::string(VRK_NFO_BINARY) + " " + arguments);
-  }
-  std::string Path(const std::string& name) const { return (directory / name).string(); }
-};
 
 // A 400 x 200 picture of exactly 256 distinct colours with long runs and busy parts, so the
 // encoders make every kind of code.
@@ -292,14 +254,11 @@ TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
-  WriteBytes(directory / "tiny.gif", nfo::EncodeGif([] {
-               DecodedGif tiny;
-               tiny.width = 40;
-               tiny.height = 20;
-               tiny.pixels.resize(800);
-               return tiny;
-             }()));
   WriteBytes(directory / "logo.gif", nfo::EncodeGif(TestPicture()));
+  std::ofstream(directory / "notes.txt") << "not a picture\n";
+  std::ofstream(directory / "colours.txt") << "# the panel\n90 #202858\n12 #ffffff\n";
+  std::ofstream(directory / "typo.txt") << "90 202858\n";
+  const std::string build = "build --font " + DefaultFont + " --logo " + Path("logo.gif");
   struct Case {
     std::string arguments;
     int status;
@@ -309,15 +268,27 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
       {"", 64, "no command"},
       {"frobnicate", 64, "unknown command"},
       {"build --font " + DefaultFont, 64, "build needs"},
+      {build + " -o " + Path("x") + " --fit=fill", 64, "--fit takes contain, cover or stretch"},
+      {build + " -o " + Path("x") + " --dither=2", 64, "--dither takes a number from 0 to 1"},
+      {build + " -o " + Path("x") + " --dither=half", 64, "--dither takes a number"},
+      {build + " -o " + Path("x") + " --colours=" + Path("colours.txt"), 1,
+       "line 3: colour 12 has no role on the screen; the roles are 255 background, 0 text"},
+      {build + " -o " + Path("x") + " --colours=" + Path("typo.txt"), 1,
+       "line 1: expected 'INDEX #RRGGBB', found '90 202858'"},
+      {build + " -o " + Path("x") + " --colours=" + Path("none.txt"), 1, "cannot read"},
       {"build --font " + Path("none.psf") + " --logo " + Path("logo.gif") + " -o " + Path("x"), 1,
        "cannot open"},
-      {"build --font " + DefaultFont + " --logo " + Path("tiny.gif") + " -o " + Path("x"), 1,
-       "40 x 20 pixels; it must be 400 x 200"},
+      {"build --font " + DefaultFont + " --logo " + Path("notes.txt") + " -o " + Path("x"), 1,
+       "notes.txt: cannot read the picture: "},
       {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,
        "cannot read"},
-      {"build --font " + DefaultFont + " --logo " + Path("logo.gif") + " -o " + Path("no/x"), 73,
-       "cannot write"},
+      {build + " -o " + Path("no/x"), 73, "cannot write"},
       {"check " + Path("none.nfo"), 1, "cannot read"},
+      {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},
+      {"preview " + Path("notes.txt"), 64, "preview needs VRK.NFO -o SCREEN.png"},
+      {"preview " + Path("notes.txt") + " -o " + Path("x") + " --keys=down,hyper", 64, "--keys: "},
+      {"preview " + Path("notes.txt") + " -o " + Path("x"), 1,
+       "the viewer stops with status 7: ERROR: file read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -328,7 +299,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
   EXPECT_FALSE(std::filesystem::exists(directory / "x"));
   const CommandResult help = Nfo("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO"),
+  EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO"),
             std::string::npos);
 }
 

@@ -36,10 +36,9 @@ std::vector<Rgb> DistinctColours(const RoleColours& roles) {
   return distinct;
 }
 
-bool Near(const liq_color& entry, const Rgb& colour) {
-  return std::abs(entry.r - colour[0]) <= FixedColourSlack &&
-         std::abs(entry.g - colour[1]) <= FixedColourSlack &&
-         std::abs(entry.b - colour[2]) <= FixedColourSlack;
+bool Near(const liq_color& entry, const Rgb& colour, int slack) {
+  return std::abs(entry.r - colour[0]) <= slack && std::abs(entry.g - colour[1]) <= slack &&
+         std::abs(entry.b - colour[2]) <= slack;
 }
 
 // Where each of the quantiser's entries goes in the logo's table: the fixed colours to their
@@ -51,7 +50,7 @@ std::optional<std::array<uint8_t, 256>> Placement(const liq_palette& palette,
   slot.fill(-1);
   for (size_t r = 0; r < Roles.size(); ++r) {
     for (unsigned e = 0; e < palette.count; ++e) {
-      if (slot[e] < 0 && Near(palette.entries[e], roles[r])) {
+      if (slot[e] < 0 && Near(palette.entries[e], roles[r], FixedColourSlack)) {
         slot[e] = Roles[r].index;
         break;
       }
@@ -60,6 +59,14 @@ std::optional<std::array<uint8_t, 256>> Placement(const liq_palette& palette,
   int next = 0;
   for (unsigned e = 0; e < palette.count; ++e) {
     if (slot[e] >= 0) continue;
+    // The quantiser sometimes finds a role colour among the picture's too: one entry will do.
+    const auto same = std::find_if(roles.begin(), roles.end(), [&](const Rgb& colour) {
+      return Near(palette.entries[e], colour, 0);
+    });
+    if (same != roles.end()) {
+      slot[e] = Roles[static_cast<size_t>(same - roles.begin())].index;
+      continue;
+    }
     while (next < 256 && IsRole(static_cast<uint8_t>(next))) ++next;
     if (next == 256) return std::nullopt;
     slot[e] = next++;
