@@ -12,6 +12,7 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "hosts/dac_colour.h"
 #include "picture.h"
 #include "picture_logo.h"
 #include "quantiser.h"
@@ -102,7 +103,7 @@ std::vector<uint8_t> Rgb(const VImage& image) {
 
 // The viewer's DAC keeps 6 bits a component; the screen widens them again.
 std::vector<uint8_t> AsShown(std::vector<uint8_t> rgb) {
-  for (uint8_t& c : rgb) c = static_cast<uint8_t>((c & 0xFC) | (c >> 6));
+  for (uint8_t& c : rgb) c = hosts::WidenDac(c >> 2);
   return rgb;
 }
 

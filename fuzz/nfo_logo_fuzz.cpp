@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data_file_check.h"
+#include "display/font.h"
 #include "gif_logo.h"
-#include "resources/font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vrk::nfo::LogoStream logo = vrk::nfo::MakeLogoStream(std::span(data, size));

@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/error_exit.h"
+#include "display/error_exit.h"
 #include "infoscreen/info_screen.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_pages.h"

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/error_code.h"
 #include "display/banked_screen.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
 #include "infoscreen/info_screen.h"
+#include "platform/error_code.h"
 #include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"

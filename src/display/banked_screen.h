@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "display/font.h"
 #include "display/video_mode.h"
 #include "platform/platform.h"
-#include "resources/font.h"
 
 namespace vrk {
 

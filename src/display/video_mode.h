@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/error_code.h"
+#include "platform/error_code.h"
 #include "platform/platform.h"
 
 namespace vrk {

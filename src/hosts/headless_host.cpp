@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hosts/pc_key.h"
 #include "hosts/screenshot.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
@@ -9,8 +10,6 @@
 namespace hosts {
 namespace {
 
-constexpr uint8_t EscMake = 0x01;
-constexpr uint8_t EscBreak = 0x81;
 // Polls that find no key after Esc was pressed before the run counts as hung.
 constexpr uint32_t PollsAllowedAfterEsc = 1000;
 
@@ -27,14 +26,13 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
   machine::Keyboard& keyboard = pc.keyboard();
   if (!keyboard.Idle()) return;
   if (!keys.empty()) {
-    for (const uint8_t byte : keys.front()) keyboard.Receive(byte);
+    Type(keyboard, keys.front());
     keys.pop_front();
     return;
   }
   if (!escPressed) {
     if (!screenshotPath.empty()) screenshotError = WriteScreenshot(pc.vga(), screenshotPath);
-    keyboard.Receive(EscMake);
-    keyboard.Receive(EscBreak);
+    Type(keyboard, EscKey);
     escPressed = true;
     return;
   }

@@ -8,25 +8,19 @@
 namespace hosts {
 namespace {
 
-constexpr uint8_t Extended = 0xE0;
-constexpr uint8_t Release = 0x80;
-
-KeyBytes Press(uint8_t make) {
-  return {make, static_cast<uint8_t>(make | Release)};
-}
-
-KeyBytes PressGrey(uint8_t make) {
-  return {Extended, make, Extended, static_cast<uint8_t>(make | Release)};
-}
-
 const std::map<std::string, KeyBytes>& Names() {
   static const std::map<std::string, KeyBytes> names = [] {
     std::map<std::string, KeyBytes> table = {
-        {"esc", Press(0x01)},       {"enter", Press(0x1C)},
-        {"space", Press(0x39)},     {"up", PressGrey(0x48)},
-        {"down", PressGrey(0x50)},  {"left", PressGrey(0x4B)},
-        {"right", PressGrey(0x4D)}, {"f11", Press(0x57)},
-        {"f12", Press(0x58)},       {"pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+        {"esc", EscKey},
+        {"enter", Press(0x1C)},
+        {"space", Press(0x39)},
+        {"up", PressGrey(0x48)},
+        {"down", PressGrey(0x50)},
+        {"left", PressGrey(0x4B)},
+        {"right", PressGrey(0x4D)},
+        {"f11", Press(0x57)},
+        {"f12", Press(0x58)},
+        {"pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
     };
     const std::string rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     const uint8_t rowStarts[] = {0x10, 0x1E, 0x2C};

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace hosts {
+#include "hosts/pc_key.h"
 
-// The bytes that one key sends to the keyboard controller, press and release.
-using KeyBytes = std::vector<uint8_t>;
+namespace hosts {
 
 struct KeyScript {
   std::vector<KeyBytes> keys;

@@ -10,19 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/dac_colour.h"
+
 namespace hosts {
 namespace {
 
 constexpr uint32_t Entries = 256;
 
-// The DAC keeps 6 bits a component; repeating the top bits below them spreads 0..63 over the
-// whole 0..255, so 63 becomes 255 and not 252.
 std::array<uint8_t, Entries * 3> WidenedDac(const std::array<uint8_t, Entries * 3>& dac) {
   std::array<uint8_t, Entries * 3> palette{};
-  for (uint32_t i = 0; i < dac.size(); ++i) {
-    const uint8_t level = dac[i] & 0x3F;
-    palette[i] = static_cast<uint8_t>((level << 2) | (level >> 4));
-  }
+  for (uint32_t i = 0; i < dac.size(); ++i) palette[i] = WidenDac(dac[i]);
   return palette;
 }
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "display/banked_screen.h"
+#include "display/font.h"
 #include "display/palette.h"
 #include "infoscreen/text_panel.h"
 #include "infoscreen/topic_texts.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "resources/font.h"
 #include "resources/logo_decoder.h"
 
 namespace vrk {

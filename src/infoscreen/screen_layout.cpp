@@ -1,6 +1,6 @@
 #include "infoscreen/screen_layout.h"
 
-#include "app/error_exit.h"
+#include "display/error_exit.h"
 
 namespace vrk {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "display/banked_screen.h"
-#include "resources/font.h"
+#include "display/font.h"
 
 namespace vrk {
 

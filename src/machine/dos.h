@@ -6,7 +6,7 @@
 #include <string>
 
 #include "machine/memory.h"
-#include "platform/register_block.h"
+#include "machine/register_block.h"
 
 namespace machine {
 

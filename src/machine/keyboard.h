@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/register_block.h"
+#include "machine/register_block.h"
 
 namespace machine {
 

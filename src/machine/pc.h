@@ -12,11 +12,11 @@
 #include "machine/irq.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "machine/register_block.h"
 #include "machine/settings.h"
 #include "machine/trace.h"
 #include "machine/vga.h"
 #include "machine/video_bios.h"
-#include "platform/register_block.h"
 
 namespace machine {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/register_block.h"
+#include "machine/register_block.h"
 
 namespace machine {
 

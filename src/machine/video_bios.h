@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "machine/memory.h"
+#include "machine/register_block.h"
 #include "machine/settings.h"
 #include "machine/vga.h"
-#include "platform/register_block.h"
 
 namespace machine {
 

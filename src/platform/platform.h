@@ -7,7 +7,7 @@
 
 #include "machine/irq.h"
 #include "machine/pc.h"
-#include "platform/register_block.h"
+#include "machine/register_block.h"
 
 namespace vrk {
 

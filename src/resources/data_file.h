@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/error_code.h"
+#include "display/font.h"
+#include "platform/error_code.h"
 #include "platform/platform.h"
-#include "resources/font.h"
 
 namespace vrk {
 

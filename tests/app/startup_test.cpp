@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/error_exit.h"
 #include "app/program.h"
+#include "display/error_exit.h"
 #include "machine/fault.h"
 #include "support/test_machine.h"
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "display/font.h"
 #include "machine/host.h"
 #include "machine/pc.h"
 #include "platform/platform.h"
-#include "resources/font.h"
 
 namespace testing_support {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gif_logo.h"
+#include "hosts/dac_colour.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/text_panel.h"
 #include "role_colours.h"
@@ -26,11 +27,8 @@ Rgb ColourAt(const ReadBack& png, uint32_t x, uint32_t y) {
 
 // What the viewer's 6-bit DAC shows of a colour.
 Rgb AsShown(const Rgb& colour) {
-  Rgb shown{};
-  for (size_t c = 0; c < 3; ++c) {
-    shown[c] = static_cast<uint8_t>((colour[c] & 0xFC) | (colour[c] >> 6));
-  }
-  return shown;
+  return {hosts::WidenDac(colour[0] >> 2), hosts::WidenDac(colour[1] >> 2),
+          hosts::WidenDac(colour[2] >> 2)};
 }
 
 bool Near(const Rgb& a, const Rgb& b) {

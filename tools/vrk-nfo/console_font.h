@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/font.h"
+#include "display/font.h"
 
 namespace vrk::nfo {
 

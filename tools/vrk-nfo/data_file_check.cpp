@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "resources/font.h"
+#include "display/font.h"
 #include "resources/logo_decoder.h"
 #include "resources/logo_stream.h"
 

@@ -17,8 +17,6 @@ namespace {
 using machine::Nanoseconds;
 using machine::Vga;
 
-constexpr uint8_t EscMake = 0x01;
-constexpr uint8_t EscBreak = 0x81;
 constexpr uint8_t WindowClosedStatus = 0;
 constexpr uint8_t SignalStatusBase = 128;  // the shell's status for a process ended by a signal
 constexpr Nanoseconds Millisecond = 1'000'000;
@@ -50,31 +48,25 @@ SdlHost::~SdlHost() {
   signals.reset();
 }
 
-Nanoseconds SdlHost::RealNow() const {
-  return static_cast<Nanoseconds>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-          .count());
-}
-
 Nanoseconds SdlHost::Now() {
-  return RealNow() - lag;
+  return clock.Now();
 }
 
-// The program waits for the retrace by polling a bit that stays set for only 64 microseconds; a
-// host that wakes a little late, or spends a millisecond presenting the frame, would miss it and
-// cost the program a whole frame. So a wait ends with the emulated clock exactly at the deadline,
-// the clock lags real time by the lateness, and the next wait takes the lag back as far as it can
-// without jumping past what the program waits for. A wait that starts late shows no frame: when
-// frames cost more than the retrace allows, some are left out and the program keeps its pace.
+Nanoseconds SdlHost::RealNow() const {
+  return clock.RealNow();
+}
+
+// A wait that starts behind time shows no frame: when frames cost more than the retrace allows,
+// some are left out and the program keeps its pace.
 void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
-  const Nanoseconds now = RealNow();
-  const bool late = now > deadline;
-  lag = late ? now - deadline : 0;
-  Run(pc, deadline + lag, false, !late);
-  lag = RealNow() - deadline;
+  clock.StartWait(deadline);
+  const Nanoseconds lag = clock.Lag();
+  Run(pc, deadline + lag, false, lag == 0);
+  clock.EndWait(deadline);
 }
 
 void SdlHost::KeyboardIdle(machine::Pc& pc) {
+  clock.CatchUp();
   Run(pc, std::nullopt, true, true);
 }
 
@@ -190,7 +182,7 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
   }
   const KeyBytes bytes = Set1Bytes(scancode, pressed);
   if (bytes.empty()) return;
-  for (const uint8_t byte : bytes) pc.keyboard().Receive(byte);
+  Type(pc.keyboard(), bytes);
   if (pressed) log.Record(RealNow(), "key");
 }
 
@@ -221,8 +213,7 @@ void SdlHost::SaveScreenshot(const machine::Vga& vga) {
 void SdlHost::Leave(machine::Pc& pc, uint8_t status) {
   log.Record(RealNow(), "leave");
   if (++leaveRequests > 1) throw machine::ProcessExit{status};
-  pc.keyboard().Receive(EscMake);
-  pc.keyboard().Receive(EscBreak);
+  Type(pc.keyboard(), EscKey);
 }
 
 bool SdlHost::FrameDue(const Vga& vga) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/emulated_clock.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
@@ -60,11 +61,10 @@ class SdlHost : public machine::Host {
   bool FrameDue(const machine::Vga& vga) const;
   void ShowFrameIfDue(const machine::Vga& vga);
 
-  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::unique_ptr<SignalWatch> signals;
   std::unique_ptr<SdlWindow> window;
   FrameLog log;
-  machine::Nanoseconds lag = 0;  // how far the emulated clock is behind real time
+  EmulatedClock clock;
   bool graphics = false;
   bool redraw = false;  // the window lost its picture: show a frame even if nothing changed
   machine::Nanoseconds nextRetrace = 0;

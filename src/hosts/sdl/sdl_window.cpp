@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hosts/dac_colour.h"
 #include "hosts/sdl/picture_fit.h"
 
 namespace hosts {
@@ -10,11 +11,6 @@ namespace {
 constexpr uint32_t DefaultMaxScale = 3;
 constexpr int Width = machine::Vga::ScreenWidth;
 constexpr int Height = machine::Vga::ScreenHeight;
-
-// The DAC's 6-bit intensities spread over 0 to 255, so that 63 is full white.
-uint8_t Intensity(uint8_t dac) {
-  return static_cast<uint8_t>((dac << 2) | (dac >> 4));
-}
 
 uint32_t StartScale(uint32_t requested) {
   if (requested != 0) return requested;
@@ -116,8 +112,8 @@ void SdlWindow::Present(const machine::Vga& vga) {
   const std::array<uint8_t, 768>& dac = vga.Dac();
   std::array<uint32_t, 256> colours;  // the DAC as texture pixels
   for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | uint32_t{Intensity(dac[i * 3])} << 16 |
-                 uint32_t{Intensity(dac[i * 3 + 1])} << 8 | Intensity(dac[i * 3 + 2]);
+    colours[i] = 0xFF000000u | uint32_t{WidenDac(dac[i * 3])} << 16 |
+                 uint32_t{WidenDac(dac[i * 3 + 1])} << 8 | WidenDac(dac[i * 3 + 2]);
   }
   void* pixels = nullptr;
   int pitch = 0;
@@ -131,8 +127,8 @@ void SdlWindow::Present(const machine::Vga& vga) {
   }
 
   const size_t border = size_t{vga.Border()} * 3;
-  SDL_SetRenderDrawColor(renderer, Intensity(dac[border]), Intensity(dac[border + 1]),
-                         Intensity(dac[border + 2]), 0xFF);
+  SDL_SetRenderDrawColor(renderer, WidenDac(dac[border]), WidenDac(dac[border + 1]),
+                         WidenDac(dac[border + 2]), 0xFF);
   SDL_RenderClear(renderer);
   int outputWidth = 0;
   int outputHeight = 0;

@@ -6,9 +6,6 @@
 namespace hosts {
 namespace {
 
-constexpr uint8_t Extended = 0xE0;
-constexpr uint8_t Release = 0x80;
-
 struct Set1Code {
   uint8_t code = 0;  // 0: no such key on a PC keyboard
   bool extended = false;
@@ -155,8 +152,8 @@ KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed) {
   // Two keys send sequences of their own: Print Screen wraps itself in a fake shift, and Pause
   // sends its make and break together on the press and nothing on the release.
   if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-    return pressed ? KeyBytes{Extended, 0x2A, Extended, 0x37}
-                   : KeyBytes{Extended, 0xB7, Extended, 0xAA};
+    return pressed ? KeyBytes{GreyPrefix, 0x2A, GreyPrefix, 0x37}
+                   : KeyBytes{GreyPrefix, 0xB7, GreyPrefix, 0xAA};
   }
   if (scancode == SDL_SCANCODE_PAUSE) {
     return pressed ? KeyBytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5} : KeyBytes{};
@@ -164,8 +161,8 @@ KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return {};
   const Set1Code key = Table[scancode];
   if (key.code == 0) return {};
-  const uint8_t code = pressed ? key.code : static_cast<uint8_t>(key.code | Release);
-  return key.extended ? KeyBytes{Extended, code} : KeyBytes{code};
+  const uint8_t code = pressed ? key.code : static_cast<uint8_t>(key.code | ReleaseBit);
+  return key.extended ? KeyBytes{GreyPrefix, code} : KeyBytes{code};
 }
 
 }  // namespace hosts

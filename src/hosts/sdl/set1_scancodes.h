@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
-#include "hosts/key_script.h"
+#include "hosts/pc_key.h"
 
 namespace hosts {
 

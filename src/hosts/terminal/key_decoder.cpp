@@ -10,24 +10,14 @@ namespace {
 
 constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t Bel = 0x07;
-constexpr uint8_t Release = 0x80;
-constexpr uint8_t Extended = 0xE0;
 constexpr uint8_t LeftShift = 0x2A;
 constexpr uint8_t LeftCtrl = 0x1D;
 // Parameters kept of a CSI sequence: keys have a few, and longer reports are dropped anyway.
 constexpr size_t MaxCsiLength = 16;
 
-KeyBytes Press(uint8_t make) {
-  return {make, static_cast<uint8_t>(make | Release)};
-}
-
-KeyBytes PressGrey(uint8_t make) {
-  return {Extended, make, Extended, static_cast<uint8_t>(make | Release)};
-}
-
 KeyBytes WithModifier(uint8_t modifier, uint8_t make) {
-  return {modifier, make, static_cast<uint8_t>(make | Release),
-          static_cast<uint8_t>(modifier | Release)};
+  return {modifier, make, static_cast<uint8_t>(make | ReleaseBit),
+          static_cast<uint8_t>(modifier | ReleaseBit)};
 }
 
 // A US keyboard: each row of characters lies on consecutive scan codes, unshifted and shifted.
@@ -59,7 +49,7 @@ std::optional<KeyBytes> PrintableKey(uint8_t byte) {
 std::optional<KeyBytes> ControlKey(uint8_t byte) {
   switch (byte) {
     case 0x03:
-      return Press(0x01);  // Ctrl-C: Esc
+      return EscKey;  // Ctrl-C
     case '\b':
     case 0x7F:
       return Press(0x0E);
@@ -165,7 +155,7 @@ std::vector<KeyBytes> KeyDecoder::Feed(std::span<const uint8_t> bytes) {
 
 std::vector<KeyBytes> KeyDecoder::Timeout() {
   std::vector<KeyBytes> keys;
-  if (state == State::escape) keys.push_back(Press(0x01));
+  if (state == State::escape) keys.push_back(EscKey);
   state = State::ground;
   return keys;
 }
@@ -198,7 +188,7 @@ void KeyDecoder::Escape(uint8_t byte, std::vector<KeyBytes>& keys) {
       return;
     default:
       // Esc followed at once by another key (or Alt held with it): both keys count.
-      keys.push_back(Press(0x01));
+      keys.push_back(EscKey);
       state = State::ground;
       Ground(byte, keys);
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/key_script.h"
+#include "hosts/pc_key.h"
 
 namespace hosts {
 

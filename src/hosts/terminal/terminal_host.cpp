@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/dac_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/terminal_query.h"
@@ -30,7 +31,6 @@ constexpr Nanoseconds EscTimeout =
 constexpr char ClearScreen[] = "\x1b[0m\x1b[2J";
 // Each kitty picture is a new image: the one shown before goes first, its data freed with it.
 constexpr char DeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
-const KeyBytes EscKey = {0x01, 0x81};
 
 // The window changed size. Blocked except while waiting for input, so that it always wakes the
 // wait instead of slipping in between the check and the wait.
@@ -61,8 +61,7 @@ std::string TooSmallMessage(const TerminalSize& size) {
 Rgb DacColour(const Vga& vga, uint8_t index) {
   Rgb colour;
   for (size_t c = 0; c < 3; ++c) {
-    const uint8_t six = vga.Dac()[index * 3u + c] & 0x3F;
-    colour[c] = static_cast<uint8_t>((six << 2) | (six >> 4));
+    colour[c] = WidenDac(vga.Dac()[index * 3u + c]);
   }
   return colour;
 }
@@ -112,24 +111,17 @@ TerminalHost::~TerminalHost() {
 }
 
 Nanoseconds TerminalHost::Now() {
-  return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count()) -
-         lag;
+  return clock.Now();
 }
 
-// A wait can end later than the short retrace lasts (the wake-up is late, or a frame took long to
-// draw): the clock is then held back to the moment waited for, so that the program finds it, and
-// catches up on the next wait, which may only skip time that the program does not look at.
 void TerminalHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
-  lag -= std::min(lag, deadline - std::min(deadline, Now()));
+  clock.StartWait(deadline);
   Serve(pc, deadline, false);
-  const Nanoseconds now = Now();
-  if (now > deadline) lag += now - deadline;
+  clock.EndWait(deadline);
 }
 
 void TerminalHost::KeyboardIdle(machine::Pc& pc) {
-  lag = 0;  // nothing waits for a moment while the program waits for a key
+  clock.CatchUp();
   Serve(pc, std::nullopt, true);
 }
 
@@ -160,7 +152,7 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     if (graphics && frame != lastFrame) {
       lastFrame = frame;
       // Behind time, the frame is left out: the next one shows the change.
-      if (lag == 0 && ScreenChanged(pc)) DrawFrame(pc);
+      if (clock.Lag() == 0 && ScreenChanged(pc)) DrawFrame(pc);
     }
     if (TakeEscTimeout(pc, now) && untilKey) return;
     if (deadline && now >= *deadline) return;
@@ -199,18 +191,14 @@ bool TerminalHost::TakeInput(machine::Pc& pc) {
     keys = decoder.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
     lastInputAt = Now();
   }
-  for (const KeyBytes& key : keys) {
-    for (const uint8_t byte : key) pc.keyboard().Receive(byte);
-  }
+  for (const KeyBytes& key : keys) Type(pc.keyboard(), key);
   return !keys.empty();
 }
 
 bool TerminalHost::TakeEscTimeout(machine::Pc& pc, Nanoseconds now) {
   if (!decoder.Waiting() || now < lastInputAt + EscTimeout) return false;
   const std::vector<KeyBytes> keys = decoder.Timeout();
-  for (const KeyBytes& key : keys) {
-    for (const uint8_t byte : key) pc.keyboard().Receive(byte);
-  }
+  for (const KeyBytes& key : keys) Type(pc.keyboard(), key);
   return !keys.empty();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/emulated_clock.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
@@ -50,8 +51,7 @@ class TerminalHost : public machine::Host {
   void Relayout();
   void Write(const std::string& text);
 
-  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  machine::Nanoseconds lag = 0;  // how far the clock is held back behind real time
+  EmulatedClock clock;
   TerminalState terminal;
   TerminalMode mode;
   bool graphics = false;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/error_code.h"
+#include "platform/error_code.h"
 #include "platform/platform.h"
 
 namespace vrk {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "launcher/options.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-#include "app/error_exit.h"
+#include "display/error_exit.h"
 
 #include "display/video_mode.h"
 

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "launcher/options.h"
 
 #include <charconv>
 #include <functional>

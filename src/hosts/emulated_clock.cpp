@@ -1,0 +1,25 @@
+#include "hosts/emulated_clock.h"
+
+#include <algorithm>
+
+namespace hosts {
+
+using machine::Nanoseconds;
+
+Nanoseconds EmulatedClock::RealNow() const {
+  return static_cast<Nanoseconds>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count());
+}
+
+void EmulatedClock::StartWait(Nanoseconds deadline) {
+  const Nanoseconds now = Now();
+  lag -= std::min(lag, deadline - std::min(deadline, now));
+}
+
+void EmulatedClock::EndWait(Nanoseconds deadline) {
+  const Nanoseconds now = Now();
+  if (now > deadline) lag += now - deadline;
+}
+
+}  // namespace hosts
