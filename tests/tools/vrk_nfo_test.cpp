@@ -258,6 +258,12 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
   std::ofstream(directory / "notes.txt") << "not a picture\n";
   std::ofstream(directory / "colours.txt") << "# the panel\n90 #202858\n12 #ffffff\n";
   std::ofstream(directory / "typo.txt") << "90 202858\n";
+  // A photograph cut short, as a failed download leaves it.
+  ASSERT_EQ(Run("cd '" + directory.string() +
+                "' && convert -size 300x200 -seed 1 plasma: whole.jpg && head -c 3000 whole.jpg > "
+                "cut.jpg")
+                .status,
+            0);
   const std::string build = "build --font " + DefaultFont + " --logo " + Path("logo.gif");
   struct Case {
     std::string arguments;
@@ -282,6 +288,8 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
        "notes.txt: cannot read the picture: "},
       {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,
        "cannot read"},
+      {"build --font " + DefaultFont + " --logo " + Path("cut.jpg") + " -o " + Path("x"), 1,
+       "cut.jpg: cannot read the picture: Premature end of input file"},
       {build + " -o " + Path("no/x"), 73, "cannot write"},
       {"check " + Path("none.nfo"), 1, "cannot read"},
       {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},

@@ -1,6 +1,9 @@
 #include "picture.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <vips/vips8>
 
 #include "resources/logo_decoder.h"
@@ -10,11 +13,29 @@ namespace {
 
 using vips::VImage;
 
+// What libvips warns about while it reads a picture, from any of its threads. The warnings go
+// to the user only when the picture could be read: a failure has its own message.
+std::mutex warningsLock;
+std::vector<std::string> warnings;
+
+void CollectWarning(const char*, GLogLevelFlags, const char* message, void*) {
+  const std::lock_guard lock(warningsLock);
+  std::string text = message;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  warnings.push_back(std::move(text));
+}
+
+std::vector<std::string> TakeWarnings() {
+  const std::lock_guard lock(warningsLock);
+  return std::exchange(warnings, {});
+}
+
 bool StartVips() {
   static const bool started = [] {
     if (VIPS_INIT("vrk-nfo") != 0) return false;
     // One picture per run: nothing gained by keeping operations around.
     vips_cache_set_max(0);
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, CollectWarning, nullptr);
     return true;
   }();
   return started;
@@ -44,7 +65,7 @@ VImage Resized(std::span<const uint8_t> bytes, Fit fit) {
   VipsBlob* blob = vips_blob_new(nullptr, bytes.data(), bytes.size());
   auto* options = VImage::option()
                       ->set("height", static_cast<int>(LogoHeight))
-                      ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+                      ->set("option_string", "fail_on=truncated");
   if (fit == Fit::cover) options->set("crop", VIPS_INTERESTING_CENTRE);
   if (fit == Fit::stretch) options->set("size", VIPS_SIZE_FORCE);
   try {
@@ -93,6 +114,8 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
   if (picture.error.empty() && picture.rgb.size() != size_t{LogoSize} * 3) {
     picture.error = "libvips made a picture of the wrong size";
   }
+  std::vector<std::string> noticed = TakeWarnings();
+  if (picture.error.empty()) picture.warnings = std::move(noticed);
   return picture;
 }
 

@@ -21,7 +21,8 @@ struct Picture {
   std::vector<uint8_t> rgb;
   uint32_t sourceWidth = 0;
   uint32_t sourceHeight = 0;
-  std::string format;  // what it was read as: "jpeg", "png", ...
+  std::string format;                 // what it was read as: "jpeg", "png", ...
+  std::vector<std::string> warnings;  // what libvips noticed, such as damaged data
   std::string error;
 };
 

@@ -77,7 +77,9 @@ PictureLogo MakePictureLogo(std::span<const uint8_t> bytes, const LogoOptions& o
   if (!picture.error.empty()) return Failure("cannot read the picture: " + picture.error);
   const DecodedGif logo = QuantiseLogo(picture.rgb, roles, options.dither);
   if (!logo.error.empty()) return Failure(logo.error);
-  return Finished(EncodeLogoStream(logo), logo.colours, Quantised(picture, options), {});
+  std::vector<std::string> noticed;
+  for (const std::string& warning : picture.warnings) noticed.push_back("libvips: " + warning);
+  return Finished(EncodeLogoStream(logo), logo.colours, Quantised(picture, options), noticed);
 }
 
 }  // namespace vrk::nfo
