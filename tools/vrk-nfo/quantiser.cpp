@@ -36,6 +36,11 @@ std::vector<Rgb> DistinctColours(const RoleColours& roles) {
   return distinct;
 }
 
+int Distance(const liq_color& entry, const Rgb& colour) {
+  return std::abs(entry.r - colour[0]) + std::abs(entry.g - colour[1]) +
+         std::abs(entry.b - colour[2]);
+}
+
 bool Near(const liq_color& entry, const Rgb& colour, int slack) {
   return std::abs(entry.r - colour[0]) <= slack && std::abs(entry.g - colour[1]) <= slack &&
          std::abs(entry.b - colour[2]) <= slack;
@@ -49,12 +54,16 @@ std::optional<std::array<uint8_t, 256>> Placement(const liq_palette& palette,
   std::array<int, 256> slot;
   slot.fill(-1);
   for (size_t r = 0; r < Roles.size(); ++r) {
+    // The nearest free entry, so that a picture's colour close to a fixed one stays its own.
+    std::optional<unsigned> nearest;
     for (unsigned e = 0; e < palette.count; ++e) {
-      if (slot[e] < 0 && Near(palette.entries[e], roles[r], FixedColourSlack)) {
-        slot[e] = Roles[r].index;
-        break;
+      if (slot[e] < 0 && Near(palette.entries[e], roles[r], FixedColourSlack) &&
+          (!nearest || Distance(palette.entries[e], roles[r]) <
+                           Distance(palette.entries[*nearest], roles[r]))) {
+        nearest = e;
       }
     }
+    if (nearest) slot[*nearest] = Roles[r].index;
   }
   int next = 0;
   for (unsigned e = 0; e < palette.count; ++e) {
