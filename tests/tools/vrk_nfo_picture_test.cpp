@@ -162,6 +162,17 @@ TEST_F(PictureTest, FitModesGiveTheirGeometry) {
   }
 }
 
+// A picture whose pixels are in a wider colour space, with its profile embedded, shows the colours
+// it was made from.
+TEST_F(PictureTest, EmbeddedColourProfilesAreHonoured) {
+  const std::string profiles = "/usr/share/color/icc/ghostscript/";
+  Make("romm.jpg", "-size 100x50 xc:'#20c040' -profile " + profiles + "srgb.icc -profile " +
+                       profiles + "rommrgb.icc -quality 95");
+  ASSERT_EQ(Build("romm.jpg", "--fit=stretch").status, 0);
+  const Rgb shown = ColourAt(Logo(), 200, 100);
+  EXPECT_TRUE(Near(shown, {0x20, 0xc0, 0x40})) << Hex(shown);
+}
+
 TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) {
   Make("photo.jpg", "-size 300x200 -seed 3 plasma: -quality 85");
   std::ofstream(directory / "dim.txt") << "# a dim set\n0 #505050\n90 #303030\n\n250 #101010\n";

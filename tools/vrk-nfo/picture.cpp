@@ -61,11 +61,14 @@ std::string FormatOf(const VImage& image) {
   return name.substr(0, name.find("load"));
 }
 
-VImage Resized(std::span<const uint8_t> bytes, Fit fit) {
+VImage Resized(std::span<const uint8_t> bytes, const VImage& header, Fit fit) {
   VipsBlob* blob = vips_blob_new(nullptr, bytes.data(), bytes.size());
   auto* options = VImage::option()
                       ->set("height", static_cast<int>(LogoHeight))
                       ->set("option_string", "fail_on=truncated");
+  // libvips transforms a picture through its embedded profile only when asked to. One without
+  // is taken as sRGB (or, in CMYK, converted with libvips' own CMYK profile).
+  if (header.get_typeof(VIPS_META_ICC_NAME) != 0) options->set("export_profile", "srgb");
   if (fit == Fit::cover) options->set("crop", VIPS_INTERESTING_CENTRE);
   if (fit == Fit::stretch) options->set("size", VIPS_SIZE_FORCE);
   try {
@@ -93,7 +96,7 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
     picture.format = FormatOf(header);
 
     const std::vector<double> backdrop(background.begin(), background.end());
-    VImage image = Resized(bytes, fit).colourspace(VIPS_INTERPRETATION_sRGB);
+    VImage image = Resized(bytes, header, fit).colourspace(VIPS_INTERPRETATION_sRGB);
     if (image.has_alpha()) {
       image = image.flatten(VImage::option()->set("background", backdrop));
     }
