@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace testing_support {
+namespace vrk::test {
 
 struct ReadBack {
   uint32_t width = 0;
@@ -51,4 +51,4 @@ inline ReadBack ReadPng(const std::filesystem::path& path) {
   return result;
 }
 
-}  // namespace testing_support
+}  // namespace vrk::test

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "../resources/data_file_fixture.h"
+#include "resources/data_file_fixture.h"
+#include "support/run_binary.h"
 
 namespace vrk::test {
 
@@ -22,34 +20,24 @@ struct CommandResult {
   std::string err;
 };
 
-inline std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 inline std::vector<uint8_t> SlurpBytes(const std::filesystem::path& path) {
   const std::string text = Slurp(path);
   return {text.begin(), text.end()};
 }
 
-inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 class VrkNfoTest : public DataFileFixture {
  protected:
   CommandResult Run(const std::string& command) const {
-    const std::string full = "(" + command + ") >'" + (directory / "out.txt").string() + "' 2>'" +
-                             (directory / "err.txt").string() + "'";
+    const std::string full = "(" + command + ") >'" + (directory.Path() / "out.txt").string() +
+                             "' 2>'" + (directory.Path() / "err.txt").string() + "'";
     const int status = std::system(full.c_str());
-    return {WEXITSTATUS(status), Slurp(directory / "out.txt"), Slurp(directory / "err.txt")};
+    return {WEXITSTATUS(status), Slurp(directory.Path() / "out.txt"),
+            Slurp(directory.Path() / "err.txt")};
   }
   CommandResult Nfo(const std::string& arguments) const {
     return Run(std::string(VRK_NFO_BINARY) + " " + arguments);
   }
-  std::string Path(const std::string& name) const { return (directory / name).string(); }
+  std::string Path(const std::string& name) const { return (directory.Path() / name).string(); }
 };
 
 }  // namespace vrk::test

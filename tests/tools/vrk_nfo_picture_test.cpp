@@ -17,8 +17,6 @@ namespace vrk::test {
 namespace {
 
 using nfo::Rgb;
-using testing_support::ReadBack;
-using testing_support::ReadPng;
 
 Rgb ColourAt(const ReadBack& png, uint32_t x, uint32_t y) {
   const png_color& c = png.palette.at(png.pixels.at(size_t{y} * png.width + x));
@@ -48,8 +46,9 @@ class PictureTest : public VrkNfoTest {
  protected:
   // Makes name with ImageMagick's convert from its arguments.
   void Make(const std::string& name, const std::string& arguments) const {
-    ASSERT_EQ(Run("cd '" + directory.string() + "' && convert " + arguments + " " + name).status,
-              0);
+    ASSERT_EQ(
+        Run("cd '" + directory.Path().string() + "' && convert " + arguments + " " + name).status,
+        0);
   }
   CommandResult Build(const std::string& picture, const std::string& options = "") const {
     return Nfo("build --font " + DefaultFont + " --logo " + Path(picture) + " -o " +
@@ -58,7 +57,7 @@ class PictureTest : public VrkNfoTest {
   // The logo of the data file built last, as an indexed PNG.
   ReadBack Logo() const {
     EXPECT_EQ(Nfo("extract " + Path(DataFileName) + " --logo " + Path("logo.png")).status, 0);
-    return ReadPng(directory / "logo.png");
+    return ReadPng(directory.Path() / "logo.png");
   }
 };
 
@@ -93,10 +92,9 @@ TEST_F(PictureTest, AnyPictureGivesADataFileWhoseScreenKeepsTheRoleColours) {
     EXPECT_EQ(build.err, "");  // the default colours read well
     EXPECT_EQ(Nfo("check " + Path(DataFileName)).status, 0);
 
-    const auto run =
-        testing_support::RunViewer(directory, "--host=headless --screenshot=screen.png");
+    const auto run = RunViewer(directory.Path(), "--host=headless --screenshot=screen.png");
     ASSERT_EQ(run.status, 0) << run.err;
-    const ReadBack screen = ReadPng(directory / "screen.png");
+    const ReadBack screen = ReadPng(directory.Path() / "screen.png");
     ASSERT_EQ(screen.pixels.size(), 640u * 480u);
     for (size_t r = 0; r < nfo::Roles.size(); ++r) {
       const png_color& entry = screen.palette[nfo::Roles[r].index];
@@ -110,9 +108,8 @@ TEST_F(PictureTest, AnyPictureGivesADataFileWhoseScreenKeepsTheRoleColours) {
   }
   // Where the PNG is transparent, the logo shows the background colour.
   ASSERT_EQ(Build("alpha.png").status, 0);
-  ASSERT_EQ(testing_support::RunViewer(directory, "--host=headless --screenshot=alpha.png").status,
-            0);
-  const ReadBack alpha = ReadPng(directory / "alpha.png");
+  ASSERT_EQ(RunViewer(directory.Path(), "--host=headless --screenshot=alpha.png").status, 0);
+  const ReadBack alpha = ReadPng(directory.Path() / "alpha.png");
   EXPECT_EQ(alpha.pixels[5 * 640 + LogoX + 5], ScreenBackground);
   EXPECT_TRUE(Near(ColourAt(alpha, LogoX + 200, 100), {0xff, 0x40, 0x80}))
       << Hex(ColourAt(alpha, LogoX + 200, 100));
@@ -175,7 +172,8 @@ TEST_F(PictureTest, EmbeddedColourProfilesAreHonoured) {
 
 TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) {
   Make("photo.jpg", "-size 300x200 -seed 3 plasma: -quality 85");
-  std::ofstream(directory / "dim.txt") << "# a dim set\n0 #505050\n90 #303030\n\n250 #101010\n";
+  directory.Write("dim.txt",
+                  std::string_view("# a dim set\n0 #505050\n90 #303030\n\n250 #101010\n"));
   const CommandResult build = Build("photo.jpg", "--colours=" + Path("dim.txt"));
   EXPECT_EQ(build.status, 0);
   for (const char* warning :
@@ -197,7 +195,7 @@ TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) 
   padded.pixels.resize(LogoSize);
   for (size_t i = 0; i < LogoSize; ++i) padded.pixels[i] = static_cast<uint8_t>(i % 400 / 25);
   for (size_t i = 0; i < 48; ++i) padded.colours[i] = static_cast<uint8_t>(i * 5);
-  WriteBytes(directory / "padded.gif", nfo::EncodeGif(padded));
+  directory.Write("padded.gif", nfo::EncodeGif(padded));
   const CommandResult kept = Build("padded.gif");
   EXPECT_EQ(kept.status, 0);
   EXPECT_NE(kept.out.find("logo copied unchanged"), std::string::npos) << kept.out;
@@ -210,16 +208,16 @@ TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) 
 
 // The preview is the viewer's own screenshot of the file, keys and all.
 TEST_F(PictureTest, PreviewWritesTheScreenTheViewerShows) {
-  std::filesystem::copy_file(std::string(VRK_BUILD_DIR) + "/VRK.NFO", directory / "my.nfo");
-  std::filesystem::copy_file(directory / "my.nfo", directory / DataFileName);
+  std::filesystem::copy_file(std::string(VRK_BUILD_DIR) + "/VRK.NFO", directory.Path() / "my.nfo");
+  std::filesystem::copy_file(directory.Path() / "my.nfo", directory.Path() / DataFileName);
   const CommandResult preview =
       Nfo("preview " + Path("my.nfo") + " -o " + Path("preview.png") + " --keys=down,down");
   ASSERT_EQ(preview.status, 0) << preview.err;
-  ASSERT_EQ(testing_support::RunViewer(directory,
-                                       "--host=headless --keys=down,down --screenshot=viewer.png")
+  ASSERT_EQ(RunViewer(directory.Path(), "--host=headless --keys=down,down --screenshot=viewer.png")
                 .status,
             0);
-  EXPECT_EQ(SlurpBytes(directory / "preview.png"), SlurpBytes(directory / "viewer.png"));
+  EXPECT_EQ(SlurpBytes(directory.Path() / "preview.png"),
+            SlurpBytes(directory.Path() / "viewer.png"));
 
   const CommandResult early =
       Nfo("preview " + Path("my.nfo") + " -o " + Path("early.png") + " --keys=down,esc,down");
@@ -227,7 +225,7 @@ TEST_F(PictureTest, PreviewWritesTheScreenTheViewerShows) {
   EXPECT_NE(early.err.find("the keys end the viewer before the screen could be taken"),
             std::string::npos)
       << early.err;
-  EXPECT_FALSE(std::filesystem::exists(directory / "early.png"));
+  EXPECT_FALSE(std::filesystem::exists(directory.Path() / "early.png"));
 }
 
 }  // namespace

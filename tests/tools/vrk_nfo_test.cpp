@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../resources/logo_stream_builder.h"
 #include "console_font.h"
 #include "data_file_check.h"
 #include "gif_logo.h"
+#include "resources/logo_stream_builder.h"
 #include "vrk_nfo_fixture.h"
 
 namespace vrk::test {
@@ -52,8 +51,8 @@ void WritePpm(const std::filesystem::path& path, const DecodedGif& picture) {
 // emulated PC, gives what giflib decodes from the same GIF.
 TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   const DecodedGif picture = TestPicture();
-  WritePpm(directory / "picture.ppm", picture);
-  WriteBytes(directory / "giflib.gif", nfo::EncodeGif(picture));
+  WritePpm(directory.Path() / "picture.ppm", picture);
+  directory.Write("giflib.gif", nfo::EncodeGif(picture));
   struct Encoder {
     const char* name;
     std::string command;  // makes encoded.gif
@@ -69,8 +68,8 @@ TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   };
   for (const Encoder& encoder : encoders) {
     SCOPED_TRACE(encoder.name);
-    ASSERT_EQ(Run("cd '" + directory.string() + "' && " + encoder.command).status, 0);
-    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory / "encoded.gif"));
+    ASSERT_EQ(Run("cd '" + directory.Path().string() + "' && " + encoder.command).status, 0);
+    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory.Path() / "encoded.gif"));
     ASSERT_EQ(expected.error, "");
     // Encoders may reorder the colour table, so compare colours, not indices.
     for (size_t i = 0; i < LogoSize; ++i) {
@@ -104,11 +103,11 @@ TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
       0);
 
   const std::vector<uint8_t> file = SlurpBytes(nfo);
-  const nfo::FontResult font = nfo::ReadConsoleFont(directory / "font.psf");
+  const nfo::FontResult font = nfo::ReadConsoleFont(directory.Path() / "font.psf");
   ASSERT_EQ(font.error, "");
   for (size_t i = 0; i < FontSize; ++i) ASSERT_EQ(font.font[i], file[i] ^ FontKey) << i;
 
-  const std::vector<uint8_t> png = SlurpBytes(directory / "logo.png");
+  const std::vector<uint8_t> png = SlurpBytes(directory.Path() / "logo.png");
   ASSERT_GT(png.size(), 26u);
   EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
   png_image image{};
@@ -119,7 +118,7 @@ TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
   ASSERT_EQ(image.width, LogoWidth);
 
-  std::filesystem::copy_file(nfo, directory / DataFileName);
+  std::filesystem::copy_file(nfo, directory.Path() / DataFileName);
   ASSERT_TRUE(Decode());
   const std::span<const uint8_t> table(file.begin() + FontSize, 768);  // no local table
   for (size_t i = 0; i < LogoSize; ++i) {
@@ -190,7 +189,7 @@ TEST_F(VrkNfoTest, CheckReportsEachProblemAtItsOffset) {
     }
     EXPECT_TRUE(found) << problems.front().message;
   }
-  WriteBytes(directory / "bad.nfo", cases[4].file);
+  directory.Write("bad.nfo", cases[4].file);
   const CommandResult check = Nfo("check " + Path("bad.nfo"));
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7"), std::string::npos) << check.out;
@@ -239,7 +238,7 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
   const nfo::FontResult gzipped = nfo::ReadConsoleFont(DefaultFont);
   ASSERT_EQ(gzipped.error, "");
   ASSERT_EQ(Run("gzip -dc " + DefaultFont + " > " + Path("plain.psf")).status, 0);
-  const nfo::FontResult plain = nfo::ReadConsoleFont(directory / "plain.psf");
+  const nfo::FontResult plain = nfo::ReadConsoleFont(directory.Path() / "plain.psf");
   EXPECT_EQ(plain.font, gzipped.font);
   EXPECT_EQ(nfo::ParseConsoleFont(nfo::WritePsf2(gzipped.font)).font, gzipped.font);
 
@@ -249,17 +248,17 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
 
 TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
   ASSERT_EQ(Run("head -c 100000000 /dev/zero | gzip -1 > " + Path("bomb.psf.gz")).status, 0);
-  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory / "bomb.psf.gz");
+  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory.Path() / "bomb.psf.gz");
   EXPECT_NE(bomb.error.find("too large for a console font"), std::string::npos) << bomb.error;
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
-  WriteBytes(directory / "logo.gif", nfo::EncodeGif(TestPicture()));
-  std::ofstream(directory / "notes.txt") << "not a picture\n";
-  std::ofstream(directory / "colours.txt") << "# the panel\n90 #202858\n12 #ffffff\n";
-  std::ofstream(directory / "typo.txt") << "90 202858\n";
+  directory.Write("logo.gif", nfo::EncodeGif(TestPicture()));
+  directory.Write("notes.txt", std::string_view("not a picture\n"));
+  directory.Write("colours.txt", std::string_view("# the panel\n90 #202858\n12 #ffffff\n"));
+  directory.Write("typo.txt", std::string_view("90 202858\n"));
   // A photograph cut short, as a failed download leaves it.
-  ASSERT_EQ(Run("cd '" + directory.string() +
+  ASSERT_EQ(Run("cd '" + directory.Path().string() +
                 "' && convert -size 300x200 -seed 1 plasma: whole.jpg && head -c 3000 whole.jpg > "
                 "cut.jpg")
                 .status,
@@ -304,7 +303,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  EXPECT_FALSE(std::filesystem::exists(directory / "x"));
+  EXPECT_FALSE(std::filesystem::exists(directory.Path() / "x"));
   const CommandResult help = Nfo("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO"),
