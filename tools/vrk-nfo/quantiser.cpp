@@ -1,5 +1,6 @@
 #include "quantiser.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 
 #include <algorithm>
@@ -22,6 +23,16 @@ using Result = std::unique_ptr<liq_result, Deleter<liq_result, liq_result_destro
 constexpr size_t FreeEntries = 256 - Roles.size();
 // The quantiser may round a fixed colour's components by a step or two on their way back.
 constexpr int FixedColourSlack = 4;
+
+// libimagequant quantises in OpenMP threads, which spin while they wait for each other. On a
+// machine with other work that doubles both the processor time and the wall time, for a picture
+// that one thread quantises in about 100 ms; so it gets one thread, through its OpenMP runtime's
+// own call, found at run time as libimagequant may come with one OpenMP runtime or none.
+void UseOneThread() {
+  using SetThreads = void (*)(int);
+  const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (setThreads != nullptr) setThreads(1);
+}
 
 DecodedGif Failure(std::string error) {
   DecodedGif failed;
@@ -92,6 +103,7 @@ DecodedGif QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours& roles, 
   std::vector<uint8_t> rgba(size_t{LogoSize} * 4, 255);
   for (size_t i = 0; i < LogoSize; ++i) std::copy_n(&rgb[3 * i], 3, &rgba[4 * i]);
 
+  UseOneThread();
   const std::vector<Rgb> fixed = DistinctColours(roles);
   const Attributes attributes(liq_attr_create());
   if (!attributes) return Failure("libimagequant cannot start");
