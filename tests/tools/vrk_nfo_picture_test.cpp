@@ -108,8 +108,8 @@ TEST_F(PictureTest, AnyPictureGivesADataFileWhoseScreenKeepsTheRoleColours) {
   }
   // Where the PNG is transparent, the logo shows the background colour.
   ASSERT_EQ(Build("alpha.png").status, 0);
-  ASSERT_EQ(RunViewer(directory.Path(), "--host=headless --screenshot=alpha.png").status, 0);
-  const ReadBack alpha = ReadPng(directory.Path() / "alpha.png");
+  ASSERT_EQ(RunViewer(directory.Path(), "--host=headless --screenshot=alpha-screen.png").status, 0);
+  const ReadBack alpha = ReadPng(directory.Path() / "alpha-screen.png");
   EXPECT_EQ(alpha.pixels[5 * 640 + LogoX + 5], ScreenBackground);
   EXPECT_TRUE(Near(ColourAt(alpha, LogoX + 200, 100), {0xff, 0x40, 0x80}))
       << Hex(ColourAt(alpha, LogoX + 200, 100));
