@@ -11,6 +11,7 @@
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "launcher/dos_directory.h"
 #include "launcher/options.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
@@ -82,8 +83,8 @@ std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string
   return MakeAutomaticHost(options, error);
 }
 
-int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace& trace) {
-  machine::Pc pc(options.machine, host, trace, stderr);
+int RunMachine(const machine::Settings& settings, machine::Host& host, machine::Trace& trace) {
+  machine::Pc pc(settings, host, trace, stderr);
   vrk::Platform platform(pc);
   vrk::Program program(platform);
   try {
@@ -100,10 +101,13 @@ int main(int argc, char** argv) {
       vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(vrk::UsageText, stdout);
+  if (options.help || options.version) {
+    std::fputs(options.help ? vrk::UsageText : vrk::VersionText, stdout);
     return 0;
   }
+  const vrk::DosDirectory directory =
+      vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
+  if (!directory.error.empty()) return Usage(directory.error);
 
   File traceFile;
   if (!options.trace.empty()) {
@@ -117,7 +121,9 @@ int main(int argc, char** argv) {
   if (!host) return Usage(error);
 
   try {
-    const int status = RunMachine(options, *host, trace);
+    machine::Settings settings = options.machine;
+    settings.directory = directory.path;
+    const int status = RunMachine(settings, *host, trace);
     const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
     if (headless != nullptr && !headless->ScreenshotError().empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());

@@ -1,6 +1,6 @@
 #include "preview.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,28 +21,25 @@ namespace {
 
 constexpr char ScreenshotName[] = "screen.png";
 
-// The viewer reads VRK.NFO from the current directory: for the run, that is a private directory
-// holding a copy of the file, left again and removed afterwards.
+// The viewer reads VRK.NFO from the current directory of DOS: for the run, that is a private
+// directory holding a copy of the file (and the screenshot), removed afterwards.
 class ScratchDirectory {
  public:
-  ScratchDirectory() : previous(std::filesystem::current_path()) {
+  ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vrk-nfo-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path = pattern;
-    if (chdir(path.c_str()) != 0) path.clear();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
   }
   ~ScratchDirectory() {
     std::error_code ignored;
-    std::filesystem::current_path(previous, ignored);
     if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  bool Entered() const { return !path.empty(); }
+  // Empty when no directory could be made.
+  const std::filesystem::path& Path() const { return path; }
 
  private:
-  std::filesystem::path previous;
   std::filesystem::path path;
 };
 
@@ -73,17 +70,18 @@ class Console {
   std::FILE* file;
 };
 
-bool WriteDataFile(std::span<const uint8_t> bytes) {
-  std::ofstream file(DataFileName, std::ios::binary | std::ios::trunc);
+bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8_t> bytes) {
+  std::ofstream file(directory / DataFileName, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file.flush());
 }
 
 // The program's exit status; 0 once the screen was shown and left with Esc.
-int RunViewer(hosts::HeadlessHost& host, std::FILE* console) {
+int RunViewer(const std::filesystem::path& directory, hosts::HeadlessHost& host,
+              std::FILE* console) {
   machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, console);
+  machine::Pc pc(machine::Settings{.directory = directory}, host, trace, console);
   Platform platform(pc);
   Program program(platform);
   try {
@@ -98,14 +96,15 @@ int RunViewer(hosts::HeadlessHost& host, std::FILE* console) {
 PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
   PreviewResult result;
   const ScratchDirectory scratch;
-  if (!scratch.Entered() || !WriteDataFile(dataFile)) {
+  if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
     result.error = "cannot make a directory to run the viewer in";
     return result;
   }
-  hosts::HeadlessHost host(hosts::ParseKeyScript(keys).keys, ScreenshotName);
+  const std::filesystem::path screenshot = scratch.Path() / ScreenshotName;
+  hosts::HeadlessHost host(hosts::ParseKeyScript(keys).keys, screenshot.string());
   Console console;
   try {
-    if (const int status = RunViewer(host, console.File()); status != 0) {
+    if (const int status = RunViewer(scratch.Path(), host, console.File()); status != 0) {
       result.error =
           "the viewer stops with status " + std::to_string(status) + ": " + console.Text();
       return result;
@@ -118,7 +117,7 @@ PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys
     result.error = host.ScreenshotError();
     return result;
   }
-  std::ifstream png(ScreenshotName, std::ios::binary);
+  std::ifstream png(screenshot, std::ios::binary);
   if (!png) {
     result.error = "the keys end the viewer before the screen could be taken";
     return result;
