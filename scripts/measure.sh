@@ -12,11 +12,14 @@ viewer=$PWD/build/vrk-info
 nfo=$PWD/build/vrk-nfo
 font=/usr/share/consolefonts/default8x16.psf.gz
 logo=$PWD/build/vorkel-logo.gif
+photo=$PWD/docs/pictures/rocket.jpg
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/VRK.NFO "$work/"
 cd "$work"
+# A photograph as a camera of today takes it: 4000 x 3000 pixels, JPEG quality 90.
+convert "$photo" -resize '4000x3000!' -quality 90 large.jpg
 
 names=(
   "process start only (--help)"
@@ -25,6 +28,8 @@ names=(
   "three keys, screenshot, exit"
   "start-up failure (no VGA)"
   "vrk-nfo build"
+  "vrk-nfo build from a 4000 x 3000 JPEG"
+  "vrk-nfo preview"
   "vrk-nfo check"
 )
 commands=(
@@ -34,6 +39,8 @@ commands=(
   "$viewer --host=headless --keys=right,right,down --screenshot=$work/shot.png"
   "$viewer --host=headless --machine=ega"
   "$nfo build --font $font --logo $logo -o $work/built.nfo"
+  "$nfo build --font $font --logo $work/large.jpg -o $work/photo.nfo"
+  "$nfo preview $work/VRK.NFO -o $work/preview.png"
   "$nfo check $work/VRK.NFO"
 )
 
