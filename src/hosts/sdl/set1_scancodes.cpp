@@ -149,20 +149,12 @@ constexpr std::array<Set1Code, SDL_NUM_SCANCODES> Table = [] {
 }  // namespace
 
 KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed) {
-  // Two keys send sequences of their own: Print Screen wraps itself in a fake shift, and Pause
-  // sends its make and break together on the press and nothing on the release.
-  if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-    return pressed ? KeyBytes{GreyPrefix, 0x2A, GreyPrefix, 0x37}
-                   : KeyBytes{GreyPrefix, 0xB7, GreyPrefix, 0xAA};
-  }
-  if (scancode == SDL_SCANCODE_PAUSE) {
-    return pressed ? KeyBytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5} : KeyBytes{};
-  }
+  if (scancode == SDL_SCANCODE_PRINTSCREEN) return PrintScreenChange(pressed);
+  if (scancode == SDL_SCANCODE_PAUSE) return PauseChange(pressed);
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return {};
   const Set1Code key = Table[scancode];
   if (key.code == 0) return {};
-  const uint8_t code = pressed ? key.code : static_cast<uint8_t>(key.code | ReleaseBit);
-  return key.extended ? KeyBytes{GreyPrefix, code} : KeyBytes{code};
+  return KeyChange(key.code, key.extended, pressed);
 }
 
 }  // namespace hosts
