@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
+# The web page too, and the npm packages of its tests in the browser (tests/web).
+scripts/web.sh
+npm ci --prefix tests/web --no-audit --no-fund
 ctest --test-dir build --output-on-failure -j2
 
 # -O1, as the sanitizers' authors advise: at -O0 every std::fill runs byte by byte through the

@@ -32,6 +32,10 @@ var VrkPage = (() => {
     }
   }
 
+  function markOnce(name) {
+    if (performance.getEntriesByName(name).length === 0) performance.mark(name);
+  }
+
   const ended = () => body.dataset.state === 'ended';
 
   function input() {
@@ -184,10 +188,9 @@ var VrkPage = (() => {
         textScreen.textContent = '';
         changes.length = 0;
       }
-      if (state === 'waiting' && !performance.getEntriesByName('vrk-first-full-frame').length) {
-        // The frame the program waits on is on the page once the browser has drawn it.
-        requestAnimationFrame(() => performance.mark('vrk-first-full-frame'));
-      }
+      if (state === 'running') markOnce('vrk-program-start');
+      // The frame the program waits on is on the page once the browser has drawn it.
+      if (state === 'waiting') requestAnimationFrame(() => markOnce('vrk-first-full-frame'));
       body.dataset.state = state;
     },
     showEnd(status, text) {
