@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hosts/dac_colour.h"
-#include "hosts/key_codes.h"
+#include "hosts/key_positions.h"
 #include "hosts/web/web_page.h"
 #include "machine/pc.h"
 
