@@ -36,6 +36,27 @@ for (let run = 0; run < runs; ++run) {
     name => performance.getEntriesByName(name)[0].startTime)));
   await context.close();
 }
+
+// What the page costs while the program waits for a key: the renderer's busy time over 10 s.
+const idle = await browser.newPage();
+await idle.goto(`${server.origin}/`);
+await waitForState(idle, 'waiting');
+const busy = async () => (await idle.metrics()).TaskDuration;
+const busyBefore = await busy();
+await new Promise(resolve => setTimeout(resolve, 10000));
+const idleMs = ((await busy()) - busyBefore) * 1000;
+
+// The fade: the frames it shows and its length, from Esc to the end.
+const fade = [];
+for (let run = 0; run < 5; ++run) {
+  await idle.reload();
+  await waitForState(idle, 'waiting');
+  const start = await idle.evaluate(() => [VrkPage.framesShown, performance.now()]);
+  await idle.keyboard.press('Escape');
+  await waitForState(idle, 'ended');
+  const end = await idle.evaluate(() => [VrkPage.framesShown, performance.now()]);
+  fade.push(`${end[0] - start[0]} frames in ${(end[1] - start[1]).toFixed(0)} ms`);
+}
 await browser.close();
 server.close();
 
@@ -48,4 +69,6 @@ function summary(what, values) {
 summary('Navigation to the program\'s start', times.map(([start]) => start));
 summary('The program\'s start to its first full frame', times.map(([start, frame]) => frame - start));
 summary('Navigation to the first full frame', times.map(([, frame]) => frame));
+console.log(`Waiting for a key, 10 s: ${idleMs.toFixed(1)} ms of the renderer's main thread busy`);
+console.log(`The fade, from Esc to the end, 5 runs: ${fade.join(', ')}`);
 console.log(`Console errors: ${errors.length ? errors.join('; ') : 'none'}`);

@@ -123,6 +123,16 @@ test('a data file cut short ends with its error line and status 7', async () => 
   await page.close();
 });
 
+test('a data file chosen on the page replaces the one shown, at once', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+  await chooser.accept([join(work, 'cut.nfo')]);
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '7');
+  await page.close();
+});
+
 test('a swipe to the right is the Right key', async () => {
   const page = await openPage(browser, pageUrl(), errors);
   await waitForState(page, 'waiting');

@@ -25,13 +25,14 @@ uint32_t CanvasColour(const std::array<uint8_t, 768>& dac, uint8_t index) {
 
 }  // namespace
 
-// The frame a retrace shows is what display memory holds while the program waits for it, so it
-// is put on the page at the animation frame before the retrace. A wait that starts behind time
+// The frame a retrace shows is what display memory holds while the program waits for the retrace
+// to begin, so it is put on the page at the animation frame before that (or at the retrace, if
+// the browser draws no frame before it, as in a hidden tab). A wait that starts behind time
 // shows no frame: the program keeps its pace and the frames it cannot show are left out.
 void WebHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
   clock.StartWait(deadline);
   const Nanoseconds until = deadline + clock.Lag();
-  if (clock.Lag() == 0 && FrameDue(pc.vga())) {
+  if (clock.Lag() == 0 && Vga::InRetrace(deadline) && FrameDue(pc.vga())) {
     const Nanoseconds now = clock.RealNow();
     const double left = static_cast<double>(until - std::min(until, now));
     web_page::Wait(left / NanosecondsPerMillisecond, true, false);
