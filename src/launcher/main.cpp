@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "launcher/options.h"
+#include "launcher/run_program.h"
 #include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -82,17 +80,6 @@ std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string
   return MakeAutomaticHost(options, error);
 }
 
-int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace& trace) {
-  machine::Pc pc(options.machine, host, trace, stderr);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    return exit.status;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +104,7 @@ int main(int argc, char** argv) {
   if (!host) return Usage(error);
 
   try {
-    const int status = RunMachine(options, *host, trace);
+    const int status = vrk::RunProgram(options.machine, *host, trace, stderr);
     const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
     if (headless != nullptr && !headless->ScreenshotError().empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());

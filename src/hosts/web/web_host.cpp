@@ -43,8 +43,8 @@ void WebHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
   clock.EndWait(deadline);
 }
 
-// Timers wake in whole milliseconds at best, so the end of a retrace, 64 microseconds away, is
-// waited for here rather than a millisecond or more in the browser.
+// The browser's timers wake in whole milliseconds at best, so the end of a retrace, 64
+// microseconds away, is waited for here rather than a millisecond or more in the browser.
 void WebHost::SleepUntil(Nanoseconds until) {
   constexpr Nanoseconds Millisecond = 1'000'000;
   for (Nanoseconds now = clock.RealNow(); now < until; now = clock.RealNow()) {

@@ -156,7 +156,8 @@ var VrkPage = (() => {
           wakeOnInput = null;
           resolve(why);
         };
-        if (milliseconds >= 0) timer = setTimeout(() => end(Wake.time), milliseconds);
+        // Timers take whole milliseconds: rounding up wakes at or after the moment, never before.
+        if (milliseconds >= 0) timer = setTimeout(() => end(Wake.time), Math.ceil(milliseconds));
         if (untilAnimationFrame) request = requestAnimationFrame(() => end(Wake.animationFrame));
         if (untilInput) wakeOnInput = () => end(Wake.input);
       });
@@ -196,8 +197,8 @@ var VrkPage = (() => {
     showEnd(status, text) {
       this.setGraphics(false);
       body.style.backgroundColor = '';
-      const output = text.replace(/\r/g, '');
-      textScreen.textContent = `${output}${output ? '\n' : ''}Press a key or tap to start again.`;
+      const output = text.replace(/\r/g, '').trimEnd();
+      textScreen.textContent = `${output}${output ? '\n\n' : ''}Press a key or tap to start again.`;
       body.dataset.exitStatus = String(status);
       body.dataset.state = 'ended';
     },

@@ -5,12 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
+#include "launcher/run_program.h"
 #include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -22,31 +20,20 @@ struct Run {
   std::string console;  // what the program printed
 };
 
-uint8_t RunProgram(std::FILE* console) {
-  hosts::WebHost host;
-  machine::Trace trace(nullptr);
-  machine::Pc pc(machine::Settings{}, host, trace, console);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    return exit.status;
-  } catch (const machine::MachineFault& fault) {
-    std::fprintf(console, "vrk-info: internal fault: %s\n", fault.what());
-    return InternalFault;
-  }
-}
-
 Run RunOnce() {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* const console = open_memstream(&text, &size);
+  hosts::WebHost host;
+  machine::Trace trace(nullptr);
   Run run;
   try {
-    run.status = RunProgram(console);
+    run.status = vrk::RunProgram(machine::Settings{}, host, trace, console);
   } catch (const hosts::RestartRequest&) {
     run.restarted = true;
+  } catch (const machine::MachineFault& fault) {
+    std::fprintf(console, "vrk-info: internal fault: %s\n", fault.what());
+    run.status = InternalFault;
   }
   std::fclose(console);
   run.console.assign(text, size);
