@@ -45,9 +45,11 @@ export function launch() {
   });
 }
 
-// A new tab that records every console error and uncaught exception in `errors`.
-export async function openPage(browser, url, errors) {
+// A new tab that records every console error and uncaught exception in `errors`; `viewport`
+// changes the browser's default one.
+export async function openPage(browser, url, errors, viewport) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on('console', message => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });

@@ -133,14 +133,18 @@ test('a data file chosen on the page replaces the one shown, at once', async () 
   await page.close();
 });
 
-test('a swipe to the right is the Right key', async () => {
-  const page = await openPage(browser, pageUrl(), errors);
+test('on a touch screen a swipe to the right is the Right key, and the Esc button is Esc', async () => {
+  const page = await openPage(browser, pageUrl(), errors, { width: 1280, height: 1024, hasTouch: true });
   await waitForState(page, 'waiting');
   await page.touchscreen.touchStart(500, 500);
   await page.touchscreen.touchMove(600, 510);
   await page.touchscreen.touchEnd();
   await waitForState(page, 'waiting');
   assertSameScreen(await pageScreen(page), nativeScreen('right'));
+
+  await page.tap('#esc');
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
   await page.close();
 });
 

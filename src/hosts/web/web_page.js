@@ -105,7 +105,8 @@ var VrkPage = (() => {
   });
   addEventListener('dblclick', toggleFullscreen);
 
-  // Touch: a swipe is a cursor key in its direction; on the text screen a tap starts again.
+  // Touch: a swipe is a cursor key in its direction, the Esc button Esc; on the text screen a tap
+  // starts again. (A tap on a page that takes all touches itself brings no click to rely on.)
   let touchStart = null;
   addEventListener('pointerdown', event => {
     if (event.pointerType === 'touch') touchStart = { x: event.clientX, y: event.clientY };
@@ -113,6 +114,10 @@ var VrkPage = (() => {
   addEventListener('pointerup', event => {
     if (ended()) {
       if (event.target.closest('#open') === null) input();
+      return;
+    }
+    if (event.target.closest('#esc') !== null) {
+      press('Escape');
       return;
     }
     if (event.pointerType !== 'touch' || touchStart === null) return;
@@ -126,7 +131,6 @@ var VrkPage = (() => {
       press(dy < 0 ? 'ArrowUp' : 'ArrowDown');
     }
   });
-  document.getElementById('esc').addEventListener('click', () => press('Escape'));
 
   document.getElementById('file').addEventListener('change', event => {
     useFile(event.target.files[0]);
