@@ -20,13 +20,12 @@ var VrkPage = (() => {
   let chosenFile = null;  // the bytes of a data file dropped on the page or picked
   const addressedFile = fetchDataFile();
 
-  // The data file the address names (?nfo=URL), else the one beside the page. Fetched while the
-  // program loads; null when it cannot be had.
+  // The data file the address names (?nfo=URL), else the one beside the page, as index.html
+  // fetches it; null when it cannot be had.
   async function fetchDataFile() {
-    const url = new URLSearchParams(location.search).get('nfo') || 'VRK.NFO';
     try {
-      const response = await fetch(url);
-      return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+      const response = await vrkDataFile;
+      return response && response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
     } catch {
       return null;
     }
