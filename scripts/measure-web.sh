@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh >/dev/null
+scripts/setup.sh test
 npm ci --prefix tests/web --no-audit --no-fund >/dev/null
 cd tests/web
 node measure.mjs "$PWD/../../build-web/site" "${RUNS:-20}"

@@ -14,13 +14,14 @@ elif [ $# -gt 0 ]; then
   exit 64
 fi
 
-scripts/setup.sh
-# The data file comes from the native tools (vrk-logo, vrk-nfo): only those are built.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/setup.sh build web
+# The data file comes from the native tools (vrk-logo, vrk-nfo): only those are built, in a build/
+# configured as scripts/build.sh does unless it is there already.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_WERROR=ON >/dev/null
 cmake --build build -j2 --target default_data_file >/dev/null
 # emscripten's JavaScript optimizer needs Debian's acorn, which this Node may not see by itself.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null 2>&1
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVRK_WERROR=ON >/dev/null 2>&1
 cmake --build build-web -j2
 cp build/VRK.NFO build-web/site/VRK.NFO
 echo "web.sh: the site is in build-web/site/"

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh >/dev/null
+scripts/setup.sh test
 npm ci --prefix tests/web --no-audit --no-fund >/dev/null
 mkdir -p docs
 node tests/web/picture.mjs "$PWD/build-web/site" "$PWD/docs/web.png"

@@ -10,6 +10,7 @@
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "launcher/dos_directory.h"
 #include "launcher/options.h"
 #include "launcher/run_program.h"
 #include "machine/fault.h"
@@ -87,10 +88,13 @@ int main(int argc, char** argv) {
       vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(vrk::UsageText, stdout);
+  if (options.help || options.version) {
+    std::fputs(options.help ? vrk::UsageText : vrk::VersionText, stdout);
     return 0;
   }
+  const vrk::DosDirectory directory =
+      vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
+  if (!directory.error.empty()) return Usage(directory.error);
 
   File traceFile;
   if (!options.trace.empty()) {
@@ -104,7 +108,9 @@ int main(int argc, char** argv) {
   if (!host) return Usage(error);
 
   try {
-    const int status = vrk::RunProgram(options.machine, *host, trace, stderr);
+    machine::Settings settings = options.machine;
+    settings.directory = directory.path;
+    const int status = vrk::RunProgram(settings, *host, trace, stderr);
     const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
     if (headless != nullptr && !headless->ScreenshotError().empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());
