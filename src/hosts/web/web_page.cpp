@@ -4,7 +4,7 @@
 
 // Implemented in web_page_library.js.
 extern "C" {
-int vrk_page_wait(double milliseconds, int untilAnimationFrame, int untilInput);
+void vrk_page_wait(double milliseconds, int untilAnimationFrame, int untilInput);
 int vrk_page_take_key(char* code, int size);
 int vrk_page_restart_requested();
 void vrk_page_load_data_file();
@@ -16,9 +16,8 @@ void vrk_page_show_end(int status, const char* console);
 
 namespace hosts::web_page {
 
-Wake Wait(std::optional<double> milliseconds, bool untilAnimationFrame, bool untilInput) {
-  return static_cast<Wake>(
-      vrk_page_wait(milliseconds.value_or(-1), untilAnimationFrame ? 1 : 0, untilInput ? 1 : 0));
+void Wait(std::optional<double> milliseconds, bool untilAnimationFrame, bool untilInput) {
+  vrk_page_wait(milliseconds.value_or(-1), untilAnimationFrame ? 1 : 0, untilInput ? 1 : 0);
 }
 
 std::optional<KeyChange> TakeKey() {

@@ -9,11 +9,9 @@
 // Waits suspend the program and return to the browser's event loop until they end.
 namespace hosts::web_page {
 
-enum class Wake : uint8_t { time, animationFrame, input };
-
 // Waits for at most `milliseconds` (none: no limit), for the browser's next animation frame, for
 // the user (a key, a touch, another data file), or for whichever comes first.
-Wake Wait(std::optional<double> milliseconds, bool untilAnimationFrame, bool untilInput);
+void Wait(std::optional<double> milliseconds, bool untilAnimationFrame, bool untilInput);
 
 struct KeyChange {
   std::string code;  // KeyboardEvent.code

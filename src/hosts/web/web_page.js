@@ -5,7 +5,6 @@ var VrkPage = (() => {
   const ScreenWidth = 640;
   const ScreenHeight = 480;
   const SwipeDistance = 30;  // CSS pixels a finger moves before a touch is a swipe, not a tap
-  const Wake = { time: 0, animationFrame: 1, input: 2 };
   // Keys the browser keeps for itself even on a page that uses the keyboard.
   const BrowserKeys = new Set(['F5', 'F12']);
 
@@ -148,21 +147,21 @@ var VrkPage = (() => {
     wait(milliseconds, untilAnimationFrame, untilInput) {
       return new Promise(resolve => {
         if (untilInput && (changes.length > 0 || restart)) {
-          resolve(Wake.input);
+          resolve();
           return;
         }
         let timer = 0;
         let request = 0;
-        const end = why => {
+        const end = () => {
           clearTimeout(timer);
           cancelAnimationFrame(request);
           wakeOnInput = null;
-          resolve(why);
+          resolve();
         };
         // Timers take whole milliseconds: rounding up wakes at or after the moment, never before.
-        if (milliseconds >= 0) timer = setTimeout(() => end(Wake.time), Math.ceil(milliseconds));
-        if (untilAnimationFrame) request = requestAnimationFrame(() => end(Wake.animationFrame));
-        if (untilInput) wakeOnInput = () => end(Wake.input);
+        if (milliseconds >= 0) timer = setTimeout(end, Math.ceil(milliseconds));
+        if (untilAnimationFrame) request = requestAnimationFrame(end);
+        if (untilInput) wakeOnInput = end;
       });
     },
     takeKey() {
