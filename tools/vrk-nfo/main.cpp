@@ -13,7 +13,6 @@
 #include "gif_logo.h"
 #include "indexed_png.h"
 #include "resources/data_file.h"
-#include "resources/logo_decoder.h"
 
 namespace {
 
@@ -47,22 +46,31 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
-int Fail(const std::string& message) {
+// The message on standard error, and the exit status that goes with it.
+int Fail(const std::string& message, int status = Failed) {
   std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
-  return Failed;
+  return status;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
+struct FileBytes {
+  std::vector<uint8_t> bytes{};
+  std::string error{};  // empty on success
+};
+
+FileBytes ReadFile(const std::filesystem::path& path) {
+  const std::string error = "cannot read '" + path.string() + "'";
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  if (!file) return {.error = error};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                              std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  if (file.bad()) return {.error = error};
+  return {.bytes = std::move(bytes)};
 }
 
-// Written beside the target and renamed over it, so a failed write leaves no half file.
-bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+// Written beside the target and renamed over it, so a failed write leaves no half file. The error
+// message, empty on success.
+std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const std::string error = "cannot write '" + path.string() + "'";
   const std::filesystem::path temporary = path.string() + ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -71,12 +79,12 @@ bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
     if (!file.flush()) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return false;
+      return error;
     }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  std::error_code renameError;
+  std::filesystem::rename(temporary, path, renameError);
+  return renameError ? error : "";
 }
 
 // Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
@@ -129,18 +137,16 @@ int Build(const Arguments& args) {
   }
   const FontResult font = ReadConsoleFont(*fontPath);
   if (!font.error.empty()) return Fail(font.error);
-  const auto gif = ReadFile(*logoPath);
-  if (!gif) return Fail("cannot read '" + *logoPath + "'");
-  const LogoStream logo = MakeLogoStream(*gif);
+  const FileBytes gif = ReadFile(*logoPath);
+  if (!gif.error.empty()) return Fail(gif.error);
+  const LogoStream logo = MakeLogoStream(gif.bytes);
   if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
 
   std::vector<uint8_t> file(font.font.begin(), font.font.end());
   for (uint8_t& byte : file) byte ^= vrk::FontKey;
   file.insert(file.end(), logo.bytes.begin(), logo.bytes.end());
-  if (!WriteFile(*outPath, file)) {
-    std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", outPath->c_str());
-    return CannotWrite;
-  }
+  if (const std::string error = WriteFile(*outPath, file); !error.empty())
+    return Fail(error, CannotWrite);
   std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
               font.mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
                                         : "taken in its own order",
@@ -151,9 +157,9 @@ int Build(const Arguments& args) {
 int Check(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
   const std::string& path = args.positional[0];
-  const auto file = ReadFile(path);
-  if (!file) return Fail("cannot read '" + path + "'");
-  const std::vector<Problem> problems = CheckDataFile(*file);
+  const FileBytes file = ReadFile(path);
+  if (!file.error.empty()) return Fail(file.error);
+  const std::vector<Problem> problems = CheckDataFile(file.bytes);
   for (const Problem& problem : problems) {
     std::printf("%s: offset %llu: %s\n", path.c_str(),
                 static_cast<unsigned long long>(problem.offset), problem.message.c_str());
@@ -169,30 +175,26 @@ int Extract(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
   const std::string& path = args.positional[0];
-  const auto file = ReadFile(path);
-  if (!file) return Fail("cannot read '" + path + "'");
-  if (file->size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
+  const FileBytes read = ReadFile(path);
+  if (!read.error.empty()) return Fail(read.error);
+  const std::vector<uint8_t>& file = read.bytes;
+  if (file.size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
 
   if (fontPath) {
     FontBytes font{};
-    for (size_t i = 0; i < font.size(); ++i) font[i] = (*file)[i] ^ vrk::FontKey;
-    if (!WriteFile(*fontPath, WritePsf2(font))) {
-      std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", fontPath->c_str());
-      return CannotWrite;
-    }
+    for (size_t i = 0; i < font.size(); ++i) font[i] = file[i] ^ vrk::FontKey;
+    if (const std::string error = WriteFile(*fontPath, WritePsf2(font)); !error.empty())
+      return Fail(error, CannotWrite);
   }
   if (logoPath) {
     // The stream is a GIF without its header: put one back and let giflib decode it.
     std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0xF7, 0, 0};
-    gif.insert(gif.end(), file->begin() + vrk::FontSize, file->end());
+    gif.insert(gif.end(), file.begin() + vrk::FontSize, file.end());
     const DecodedGif logo = DecodeGif(gif);
     if (!logo.error.empty()) return Fail(path + ": " + logo.error);
     const std::string error =
         WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
-    if (!error.empty()) {
-      std::fprintf(stderr, "vrk-nfo: %s\n", error.c_str());
-      return CannotWrite;
-    }
+    if (!error.empty()) return Fail(error, CannotWrite);
   }
   return Ok;
 }
