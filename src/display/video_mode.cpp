@@ -74,14 +74,13 @@ ErrorCode QueryChosenMode(Platform& platform, uint32_t block) {
 ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
   const uint16_t granularity =
       Word(platform.Linear(block, VesaBlockSize), machine::vbe::mode::Granularity);
-  uint8_t shift = 0;
-  while ((64u >> shift) != granularity) {
+  uint8_t bankShift = 0;
+  while ((64u >> bankShift) != granularity) {
     // A window that does not move in units of 1 to 64 KB cannot be used.
-    if (++shift > 6) return ModeNotSupported;
+    if (++bankShift > 6) return ModeNotSupported;
   }
-  tables.bankShift = shift;
   for (uint32_t step = 0; step < tables.bankTable.size(); ++step) {
-    tables.bankTable[step] = static_cast<uint16_t>(step << shift);
+    tables.bankTable[step] = static_cast<uint16_t>(step << bankShift);
   }
   for (uint32_t y = 0; y < ScreenHeight; ++y) tables.rowTable[y] = y * ScreenWidth;
   return Success;
