@@ -5,8 +5,8 @@
 
 namespace hosts {
 
-// What opening something that may not be there hands back: the object, or null and the reason.
-// Like every fallible call on the native side, the reason is a message, empty on success.
+// What opening something that may not be there hands back: the object, or null and the reason,
+// a message as everywhere on the native side.
 template <typename T>
 struct Opened {
   std::unique_ptr<T> object{};
