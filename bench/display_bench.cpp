@@ -11,9 +11,7 @@
 
 #include "display/banked_screen.h"
 #include "display/video_mode.h"
-#include "hosts/headless_host.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -24,15 +22,11 @@ constexpr uint32_t PanelHeight = 205;
 constexpr uint32_t ClearedBytes = 5 * 65536;
 
 // The emulated PC in mode 0x101, as the program has it once it has started.
-struct Display {
-  Display() {
+struct Display : vrk::test::TestPc {
+  Display() : TestPc({.trace = false}) {
     if (vrk::SetupVideoMode(platform, tables) != vrk::Success) std::abort();
   }
 
-  hosts::HeadlessHost host{{}, ""};
-  machine::Trace trace;
-  machine::Pc pc{machine::Settings{}, host, trace, stderr};
-  vrk::Platform platform{pc};
   vrk::VideoTables tables;
   vrk::BankedScreen screen{platform, tables};
 };

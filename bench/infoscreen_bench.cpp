@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "display/video_mode.h"
-#include "hosts/headless_host.h"
 #include "infoscreen/info_screen.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_pages.h"
-#include "machine/pc.h"
 #include "resources/data_file.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -44,10 +43,8 @@ struct Screen {
     return last;
   }
 
-  hosts::HeadlessHost host{{}, ""};
-  machine::Trace trace;
-  machine::Pc pc{machine::Settings{}, host, trace, stderr};
-  Platform platform{pc};
+  test::TestPc machine{{.trace = false}};
+  Platform& platform = machine.platform;
   VideoTables tables;
   BankedScreen screen{platform, tables};
   Palette palette{};

@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "hosts/headless_host.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -21,10 +19,8 @@ constexpr char LogoGif[] = VRK_BUILD_DIR "/vorkel-logo.gif";
 void DecodeLogo(benchmark::State& state) {
   // DOS finds VRK.NFO in the current directory.
   if (chdir(VRK_BUILD_DIR) != 0) std::abort();
-  hosts::HeadlessHost host{{}, ""};
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, stderr);
-  vrk::Platform platform(pc);
+  vrk::test::TestPc machine({.trace = false});
+  vrk::Platform& platform = machine.platform;
   platform.AllocBounceBuffer();
   const uint32_t font = *platform.AllocExtended(vrk::FontSize);
   const uint32_t logo = *platform.AllocExtended(vrk::LogoSize);

@@ -1,23 +1,18 @@
 // Any bytes as VRK.NFO, through the font loader and the logo decoder on the emulated PC. A file
 // that `vrk-nfo check` accepts must be one the viewer shows whole: the decoder succeeds and
 // writes every pixel of the logo.
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <string>
+#include <span>
 
 #include "data_file_check.h"
-#include "hosts/headless_host.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
+#include "support/temporary_directory.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -27,29 +22,14 @@ constexpr machine::Settings FuzzMachine{.conventionalFree = 128 * 1024,
                                         .extendedFree = machine::MaxExtendedFree};
 constexpr uint32_t MemoryPerRun = 2 * vrk::FontSize + vrk::LogoSize;
 
-struct Machine {
-  hosts::HeadlessHost host{{}, ""};
-  machine::Trace trace;
-  std::optional<machine::Pc> pc;
-  std::optional<vrk::Platform> platform;
-
-  vrk::Platform& Ready() {
-    if (!platform || platform->ExtendedFreeSize() < MemoryPerRun) {
-      platform.reset();
-      pc.emplace(FuzzMachine, host, trace, stderr);
-      platform.emplace(*pc);
-      platform->AllocBounceBuffer();
-    }
-    return *platform;
+vrk::Platform& ReadyPlatform() {
+  static std::optional<vrk::test::TestPc> machine;
+  if (!machine || machine->platform.ExtendedFreeSize() < MemoryPerRun) {
+    machine.reset();
+    machine.emplace(vrk::test::TestPcOptions{.settings = FuzzMachine, .trace = false});
+    machine->platform.AllocBounceBuffer();
   }
-};
-
-void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "vrk-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
-  entered = true;
+  return machine->platform;
 }
 
 // Reads the data file as the viewer does into output, filled with fill beforehand. True when the
@@ -69,13 +49,11 @@ bool ReadDataFile(vrk::Platform& platform, std::span<uint8_t, vrk::LogoSize> out
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterScratchDirectory();
-  {
-    std::ofstream file(vrk::DataFileName, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  static Machine machine;
-  vrk::Platform& platform = machine.Ready();
+  // The input becomes VRK.NFO in a directory of our own, so that a run never touches anyone
+  // else's files.
+  static const vrk::test::TemporaryDirectory directory;
+  directory.Write(vrk::DataFileName, std::span(data, size));
+  vrk::Platform& platform = ReadyPlatform();
   const std::optional<uint32_t> logo = platform.AllocExtended(vrk::LogoSize);
   if (!logo) std::abort();
   const std::span<uint8_t, vrk::LogoSize> shown =

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
-#include "app/program.h"
-#include "hosts/headless_host.h"
 #include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 #include "resources/data_file.h"
-#include "scratch_directory.h"
+#include "support/temporary_directory.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -21,17 +19,13 @@ constexpr machine::Settings FuzzMachine{.extendedFree = 256 * 1024};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::WriteInput(vrk::DataFileName, data, size);
-  static std::FILE* const console = std::fopen("/dev/null", "w");
-  hosts::HeadlessHost host({}, "");
-  machine::Trace trace;
-  machine::Pc pc(FuzzMachine, host, trace, console);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
+  // The input becomes VRK.NFO in a directory of our own, so that a run never touches anyone
+  // else's files.
+  static const vrk::test::TemporaryDirectory directory;
+  directory.Write(vrk::DataFileName, std::span(data, size));
+  vrk::test::TestPc machine({.settings = FuzzMachine, .trace = false});
   try {
-    program.Run();
-  } catch (const machine::ProcessExit&) {
-    // Every data file ends the run through DOS, shown or refused.
+    machine.RunProgram();  // every data file ends the run through DOS, shown or refused
   } catch (const machine::MachineFault& fault) {
     std::fprintf(stderr, "internal fault: %s\n", fault.what());
     std::abort();

@@ -3,15 +3,15 @@
 #include <filesystem>
 
 #include "support/run_binary.h"
-#include "support/test_machine.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
-using testing_support::InTemporaryDirectory;
-using testing_support::RunViewer;
+using vrk::test::RunViewer;
+using vrk::test::TemporaryDirectory;
 
 TEST(CommandLine, MachineSettingsReachEveryStartupFailure) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   const struct {
     const char* arguments;
     int status;
@@ -33,10 +33,17 @@ TEST(CommandLine, MachineSettingsReachEveryStartupFailure) {
 }
 
 TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
-  const InTemporaryDirectory directory;
-  // The program's own directory holds the default data file; it must not be used.
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VRK_INFO_BINARY).parent_path()));
-  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6);
+  const TemporaryDirectory directory;
+  // A copy of the viewer with a good data file beside it, started from an empty directory.
+  const std::filesystem::path home = directory.Path() / "home";
+  const std::filesystem::path empty = directory.Path() / "empty";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(empty);
+  std::filesystem::copy_file(VRK_INFO_BINARY, home / "vrk-info");
+  std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", home / "VRK.NFO");
+  ASSERT_EQ(RunViewer(home, "--host=headless", "", home / "vrk-info").status, 0);
+  EXPECT_EQ(RunViewer(empty, "--host=headless", "", home / "vrk-info").status, 6)
+      << "the data file in the program's own directory must not be used";
 
   std::filesystem::create_directory(directory.Path() / "VRK.NFO");
   EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "a directory";
@@ -50,7 +57,7 @@ TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
 }
 
 TEST(CommandLine, WrongOptionsAreExplained) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   const struct {
     const char* arguments;
     const char* says;
@@ -71,7 +78,7 @@ TEST(CommandLine, WrongOptionsAreExplained) {
 }
 
 TEST(CommandLine, HelpListsTheOptions) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   const auto run = RunViewer(directory.Path(), "--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--machine=", "--granularity=", "--conventional=", "--extended=",
@@ -81,10 +88,10 @@ TEST(CommandLine, HelpListsTheOptions) {
 }
 
 TEST(CommandLine, TraceRecordsEveryInterruptInAndOut) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   const auto run = RunViewer(directory.Path(), "--host=headless --machine=vga --trace=trace.txt");
   EXPECT_EQ(run.status, 4);
-  const std::string trace = testing_support::Slurp(directory.Path() / "trace.txt");
+  const std::string trace = vrk::test::Slurp(directory.Path() / "trace.txt");
   EXPECT_NE(trace.find("alloc conventional 65535 "), std::string::npos);
   EXPECT_NE(trace.find("int 10 in  eax=00001A00"), std::string::npos);
   EXPECT_NE(trace.find("int 10 out eax=00001A1A ebx=00000008"), std::string::npos);

@@ -3,36 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "../support/info_screen_rig.h"
-#include "../support/test_data_file.h"
 #include "app/program.h"
-#include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_pages.h"
-#include "machine/fault.h"
+#include "support/info_screen_rig.h"
+#include "support/test_data_file.h"
+#include "support/test_pc.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
-
-// The headless host, noting what the screen showed when the program last waited for a key and
-// which IRQ 1 handler was in place when the program went back to text mode.
-class WatchingHost : public hosts::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-
-  void KeyboardIdle(machine::Pc& pc) override {
-    const std::span<const uint8_t> screen = pc.vga().Screen();
-    lastScreen.assign(screen.begin(), screen.end());
-    HeadlessHost::KeyboardIdle(pc);
-  }
-  void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override {
-    if (mode == machine::VideoMode::text) handlerInTextMode = pc.GetIrqHandler(KeyboardIrq);
-  }
-
-  std::vector<uint8_t> lastScreen;
-  IrqHandler handlerInTextMode;
-};
 
 struct RunResult {
   int status = -1;
@@ -40,22 +20,28 @@ struct RunResult {
   std::vector<uint8_t> lastScreen;
 };
 
+// The whole program with these keys typed, noting what the screen showed when the program last
+// waited for a key and whether the BIOS's IRQ 1 handler was back when it went to text mode.
 RunResult RunProgram(const std::vector<std::string>& keyNames) {
-  std::vector<std::vector<uint8_t>> keys;
-  for (const std::string& name : keyNames) keys.push_back(hosts::NamedKey(name));
-  WatchingHost host(keys, "");
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{}, host, trace, stderr);
-  Platform platform(pc);
-  Program program(platform);
-  RunResult run;
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    run.status = exit.status;
+  std::vector<hosts::KeyBytes> keys;
+  for (const std::string& name : keyNames) {
+    const hosts::KeyScript key = hosts::ParseKeyScript(name);  // a name or a raw byte 0xNN
+    EXPECT_EQ(key.error, "");
+    keys.insert(keys.end(), key.keys.begin(), key.keys.end());
   }
-  run.biosHandlerBack = host.handlerInTextMode == IrqHandler{&machine::Keyboard::BiosHandler, &pc};
-  run.lastScreen = std::move(host.lastScreen);
+  TestPc machine({.keys = keys});
+  RunResult run;
+  machine.host.onKeyboardIdle = [&](machine::Pc& pc) {
+    const std::span<const uint8_t> screen = pc.vga().Screen();
+    run.lastScreen.assign(screen.begin(), screen.end());
+  };
+  machine.host.onVideoModeChanged = [&](machine::Pc& pc, machine::VideoMode mode) {
+    if (mode == machine::VideoMode::text) {
+      run.biosHandlerBack =
+          pc.GetIrqHandler(KeyboardIrq) == IrqHandler{&machine::Keyboard::BiosHandler, &pc};
+    }
+  };
+  run.status = machine.RunProgram();
   return run;
 }
 
@@ -66,7 +52,7 @@ struct ViewCase {
 };
 
 TEST(CompleteRunTest, EveryViewIsReachedByItsKeysAndTheRunEndsCleanly) {
-  const testing_support::DataFileDirectory directory;
+  const DataFileDirectory directory;
   const ViewCase views[] = {
       {"A", {}, 1},       {"B", {"right"}, 1},        {"C", {"right", "right"}, 1},
       {"D", {"down"}, 2}, {"E", {"down", "down"}, 3}, {"F", {"down", "down", "down"}, 4},
@@ -79,7 +65,7 @@ TEST(CompleteRunTest, EveryViewIsReachedByItsKeysAndTheRunEndsCleanly) {
     ASSERT_EQ(run.lastScreen.size(), 640u * 480);
 
     // The same keys acted on directly give the panel the screen must show.
-    testing_support::InfoScreenRig expected;
+    InfoScreenRig expected;
     RenderPage(expected.info);
     for (const std::string& key : view.keys) {
       ActOnKey(expected.info.view, PageText, key == "right" ? RightKey : DownKey);
@@ -102,12 +88,12 @@ TEST(CompleteRunTest, EveryViewIsReachedByItsKeysAndTheRunEndsCleanly) {
 }
 
 TEST(CompleteRunTest, AnUndecodableLogoEndsWithCodeSeven) {
-  const testing_support::DataFileDirectory directory(false);
+  const DataFileDirectory directory(false);
   EXPECT_EQ(RunProgram({"down"}).status, FileReadError);
 }
 
 TEST(CompleteRunTest, IgnoredAndSwallowedKeysChangeNothing) {
-  const testing_support::DataFileDirectory directory;
+  const DataFileDirectory directory;
   const RunResult plain = RunProgram({"down"});
   const RunResult noisy =
       RunProgram({"up", "pause", "0x61", "0xE1", "q", "enter", "down", "left", "right", "f12"});
@@ -116,4 +102,4 @@ TEST(CompleteRunTest, IgnoredAndSwallowedKeysChangeNothing) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

@@ -5,25 +5,23 @@
 #include "app/program.h"
 #include "display/error_exit.h"
 #include "machine/fault.h"
-#include "support/test_machine.h"
+#include "support/temporary_directory.h"
+#include "support/test_pc.h"
 
 namespace {
 
-using testing_support::InTemporaryDirectory;
-using testing_support::TestMachine;
+using vrk::test::RunToExit;
+using vrk::test::TemporaryDirectory;
+using vrk::test::TestPc;
 
 struct Outcome {
   int status = -1;
   std::string console;
 };
 
-Outcome RunProgram(TestMachine& machine) {
-  vrk::Program program(machine.platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    return {exit.status, machine.Console()};
-  }
+Outcome RunProgram(TestPc& machine) {
+  const int status = machine.RunProgram();
+  return {status, machine.Console()};
 }
 
 std::string Line(const std::string& message) {
@@ -52,9 +50,9 @@ class StartupFailure : public testing::TestWithParam<StartupCase> {};
 
 TEST_P(StartupFailure, PrintsOneLineAndEndsWithItsCode) {
   const StartupCase& c = GetParam();
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   if (c.dataFile) directory.Write("VRK.NFO", std::string(4096, '\0'));
-  TestMachine machine(c.settings);
+  TestPc machine({.settings = c.settings});
   const Outcome outcome = RunProgram(machine);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.console, Line(c.message));
@@ -87,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, FailingStepEndsInitialiseBeforeLaterSteps) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   machine::Settings settings;
   settings.card = machine::VideoCard::ega;
-  TestMachine machine(settings);
+  TestPc machine({.settings = settings});
   const uint32_t conventionalBefore = machine.platform.ConventionalFreeSize();
   RunProgram(machine);
   const std::string trace = machine.TraceText();
@@ -101,8 +99,8 @@ TEST(Startup, FailingStepEndsInitialiseBeforeLaterSteps) {
 }
 
 TEST(Startup, MissingDataFileEndsInTextModeAfterGraphicsWasSet) {
-  const InTemporaryDirectory directory;
-  TestMachine machine;
+  const TemporaryDirectory directory;
+  TestPc machine;
   EXPECT_EQ(RunProgram(machine).status, 6);
   const std::string trace = machine.TraceText();
   const size_t modeSet = trace.find("int 10 in  eax=00004F02");
@@ -122,12 +120,8 @@ TEST(ErrorExit, PrintsTheMessageOfEachCode) {
                                   "file read error",
                                   "DPMI error"};
   for (vrk::ErrorCode code = 1; code <= 8; ++code) {
-    TestMachine machine;
-    try {
-      vrk::ErrorExit(machine.platform, code);
-    } catch (const machine::ProcessExit& exit) {
-      EXPECT_EQ(exit.status, code);
-    }
+    TestPc machine;
+    EXPECT_EQ(RunToExit([&] { vrk::ErrorExit(machine.platform, code); }), code);
     EXPECT_EQ(machine.Console(), Line(messages[code - 1])) << "code " << code;
   }
 }

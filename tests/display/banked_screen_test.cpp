@@ -8,7 +8,7 @@
 
 #include "display_machine.h"
 
-namespace vrk::testing {
+namespace vrk::test {
 namespace {
 
 // The screen as a plain 640 x 480 array, drawn pixel by pixel: what the banked drawing must give.
@@ -222,4 +222,4 @@ TEST(BankedScreenGranularity, EveryGranularityGivesTheSameScreen) {
 }
 
 }  // namespace
-}  // namespace vrk::testing
+}  // namespace vrk::test

@@ -5,54 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "display/banked_screen.h"
 #include "display/video_mode.h"
-#include "hosts/headless_host.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
+#include "support/test_pc.h"
 
-namespace vrk::testing {
-
-// Collects the platform trace in memory, so a test can read back every BIOS call and port access
-// that the code under test made.
-class TraceRecorder {
- public:
-  TraceRecorder() : file(open_memstream(&buffer, &size)) {}
-  ~TraceRecorder() {
-    std::fclose(file);
-    std::free(buffer);
-  }
-  TraceRecorder(const TraceRecorder&) = delete;
-  TraceRecorder& operator=(const TraceRecorder&) = delete;
-
-  std::FILE* File() const { return file; }
-
-  // The trace lines written since the last call.
-  std::vector<std::string> TakeLines() {
-    std::fflush(file);
-    std::vector<std::string> lines;
-    std::string line;
-    for (; taken < size; ++taken) {
-      if (buffer[taken] == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line += buffer[taken];
-      }
-    }
-    return lines;
-  }
-
- private:
-  char* buffer = nullptr;
-  size_t size = 0;
-  size_t taken = 0;
-  std::FILE* file;
-};
+namespace vrk::test {
 
 // The DX of every INT 10h AX=4F05h call among the trace lines: where each window move went.
 inline std::vector<uint16_t> WindowMoves(const std::vector<std::string>& lines) {
@@ -69,18 +29,18 @@ inline std::vector<uint16_t> WindowMoves(const std::vector<std::string>& lines) 
   return moves;
 }
 
-// An emulated PC in mode 0x101 with the program's video tables, drawing through a BankedScreen.
-struct DisplayMachine {
+// The emulated PC in mode 0x101 with the program's video tables, drawing through a BankedScreen.
+struct DisplayMachine : TestPc {
   explicit DisplayMachine(uint32_t granularityKb = 64)
-      : pc(machine::Settings{.granularityKb = granularityKb}, host, trace, stderr) {
+      : TestPc({.settings = {.granularityKb = granularityKb}}) {
     EXPECT_EQ(SetupVideoMode(platform, tables), Success);
-    recorder.TakeLines();
+    TakeTraceLines();
   }
 
   // Window moves since the last call, each as the step it went to.
   std::vector<uint16_t> TakeStepMoves() {
     std::vector<uint16_t> steps;
-    for (const uint16_t position : WindowMoves(recorder.TakeLines())) {
+    for (const uint16_t position : WindowMoves(TakeTraceLines())) {
       steps.push_back(static_cast<uint16_t>(position / tables.bankTable[1]));
     }
     return steps;
@@ -91,11 +51,6 @@ struct DisplayMachine {
     return {screen.begin(), screen.end()};
   }
 
-  TraceRecorder recorder;
-  hosts::HeadlessHost host{{}, ""};
-  machine::Trace trace{recorder.File()};
-  machine::Pc pc;
-  Platform platform{pc};
   VideoTables tables;
   BankedScreen screen{platform, tables};
 };
@@ -109,4 +64,4 @@ inline std::array<uint8_t, FontSize> PatternFont() {
   return font;
 }
 
-}  // namespace vrk::testing
+}  // namespace vrk::test

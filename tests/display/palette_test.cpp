@@ -8,7 +8,7 @@
 
 #include "display_machine.h"
 
-namespace vrk::testing {
+namespace vrk::test {
 namespace {
 
 using machine::Vga;
@@ -64,9 +64,9 @@ TEST_F(PaletteTest, SetPaletteAndSetDacEntryLoadTheDac) {
 
 TEST_F(PaletteTest, BorderColourIsOneStatusReadThenIndexAndValue) {
   platform.Out(0x3C0, 0x10);  // leaves the attribute controller waiting for a value
-  machine.recorder.TakeLines();
+  machine.TakeTraceLines();
   SetBorderColour(platform, 255);
-  const std::vector<std::string> lines = machine.recorder.TakeLines();
+  const std::vector<std::string> lines = machine.TakeTraceLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(0, 6), "in 3DA");
   EXPECT_EQ(lines[1], "out 3C0 31");
@@ -80,10 +80,10 @@ TEST_F(PaletteTest, FadeLowersEveryLevelOnceAStepAndLeavesZerosAlone) {
   palette[16] = 0;
   palette[17] = 63;
   SetPalette(platform, palette);
-  machine.recorder.TakeLines();
+  machine.TakeTraceLines();
 
   FadeOut(platform, palette);
-  const std::vector<FadeStep> steps = FadeSteps(machine.recorder.TakeLines());
+  const std::vector<FadeStep> steps = FadeSteps(machine.TakeTraceLines());
   ASSERT_EQ(steps.size(), 64u);
   const auto entry5 = [&](uint32_t step) {
     const std::vector<uint8_t>& load = steps[step - 1].load;
@@ -106,10 +106,10 @@ TEST_F(PaletteTest, FadeLowersEveryLevelOnceAStepAndLeavesZerosAlone) {
 
 TEST_F(PaletteTest, FadeRunsWithInterruptsOffAndEnablesThemAfterwards) {
   platform.EnableInterrupts();
-  machine.recorder.TakeLines();
+  machine.TakeTraceLines();
   Palette palette = CountingPalette();
   FadeOut(platform, palette);
-  const std::vector<std::string> lines = machine.recorder.TakeLines();
+  const std::vector<std::string> lines = machine.TakeTraceLines();
   EXPECT_EQ(lines.front(), "cli");
   EXPECT_EQ(lines.back(), "sti");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sti"), 1);
@@ -133,7 +133,7 @@ TEST_F(PaletteTest, EachFadeStepLoadsTheDacAtTheStartOfARetrace) {
     fresh.host.WaitUntil(fresh.pc, c.start);
     Palette palette = CountingPalette();
     FadeOut(fresh.platform, palette);
-    const std::vector<FadeStep> steps = FadeSteps(fresh.recorder.TakeLines());
+    const std::vector<FadeStep> steps = FadeSteps(fresh.TakeTraceLines());
     ASSERT_EQ(steps.size(), 64u);
     EXPECT_EQ(steps[0].statusReads, c.firstReads);
     for (uint32_t i = 1; i < steps.size(); ++i) {
@@ -144,4 +144,4 @@ TEST_F(PaletteTest, EachFadeStepLoadsTheDacAtTheStartOfARetrace) {
 }
 
 }  // namespace
-}  // namespace vrk::testing
+}  // namespace vrk::test

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "machine/video_bios.h"
-#include "support/test_machine.h"
+#include "support/test_pc.h"
 
 namespace {
 
-using testing_support::Count;
-using testing_support::TestMachine;
+using vrk::test::Count;
+using vrk::test::TestPc;
 
 machine::Settings Granularity(uint32_t kb) {
   machine::Settings settings;
@@ -19,7 +19,7 @@ machine::Settings Granularity(uint32_t kb) {
 }
 
 // Replaces the mode list in the video BIOS's ROM.
-void WriteModeList(TestMachine& machine, const std::vector<uint16_t>& modes) {
+void WriteModeList(TestPc& machine, const std::vector<uint16_t>& modes) {
   const auto rom = machine.pc.memory().Bytes(machine::VideoBios::ModeListAddress,
                                              static_cast<uint32_t>(modes.size() * 2));
   for (size_t i = 0; i < modes.size(); ++i) {
@@ -34,7 +34,7 @@ TEST(VideoMode, BankTableFollowsTheGranularity) {
     uint8_t shift;
   } cases[] = {{64, 0}, {32, 1}, {16, 2}, {8, 3}, {4, 4}, {2, 5}, {1, 6}};
   for (const auto& c : cases) {
-    TestMachine machine(Granularity(c.kb));
+    TestPc machine({.settings = Granularity(c.kb)});
     vrk::VideoTables tables;
     ASSERT_EQ(vrk::SetupVideoMode(machine.platform, tables), vrk::Success) << c.kb << " KB";
     EXPECT_EQ(tables.bankTable[0], 0);
@@ -44,7 +44,7 @@ TEST(VideoMode, BankTableFollowsTheGranularity) {
 }
 
 TEST(VideoMode, RowTableHoldsEachRowsStart) {
-  TestMachine machine;
+  TestPc machine;
   vrk::VideoTables tables;
   ASSERT_EQ(vrk::SetupVideoMode(machine.platform, tables), vrk::Success);
   EXPECT_EQ(tables.rowTable[0], 0u);
@@ -61,7 +61,7 @@ TEST(VideoMode, DisplayCombinationDecidesWhetherAVgaIsPresent) {
   } cases[] = {{0x1A, 0x08, vrk::Success}, {0x1A, 0x07, vrk::Success}, {0x1A, 0xFF, vrk::Success},
                {0x1A, 0x06, vrk::NoVga},   {0x12, 0x08, vrk::NoVga},   {0x00, 0xFF, vrk::NoVga}};
   for (const auto& c : cases) {
-    TestMachine machine;
+    TestPc machine;
     machine.pc.HookInterrupt(0x10, [&](const vrk::RegisterBlock& in, vrk::RegisterBlock& out) {
       if (in.Ax() != 0x1A00) return;
       out.SetAl(c.al);
@@ -73,7 +73,7 @@ TEST(VideoMode, DisplayCombinationDecidesWhetherAVgaIsPresent) {
 }
 
 TEST(VideoMode, VesaCallsLookAtAlOnly) {
-  TestMachine machine;
+  TestPc machine;
   machine.pc.HookInterrupt(0x10, [](const vrk::RegisterBlock& in, vrk::RegisterBlock& out) {
     if (in.Ah() == 0x4F) out.SetAh(0x01);  // a failure status beside AL = 4Fh
   });
@@ -89,7 +89,7 @@ TEST(VideoMode, ModeListSearch) {
                {{0x100, 0x103, 0x101, 0xFFFF}, vrk::Success},
                {{0x100, 0xFFFF, 0x101, 0xFFFF}, vrk::ModeNotSupported}};
   for (const auto& c : cases) {
-    TestMachine machine;
+    TestPc machine;
     WriteModeList(machine, c.modes);
     vrk::VideoTables tables;
     EXPECT_EQ(vrk::SetupVideoMode(machine.platform, tables), c.expected);
@@ -99,7 +99,7 @@ TEST(VideoMode, ModeListSearch) {
 }
 
 TEST(VideoMode, UnusableGranularityIsAnUnsupportedMode) {
-  TestMachine machine;
+  TestPc machine;
   machine.pc.HookInterrupt(0x10, [&](const vrk::RegisterBlock& in, vrk::RegisterBlock&) {
     if (in.Ax() != 0x4F01) return;
     machine.pc.memory().Bytes(uint32_t{in.es} * 16 + in.Di() + 4, 2)[0] = 3;

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temporary_directory.h"
 
 namespace hosts {
 namespace {
@@ -59,23 +60,17 @@ ReadBack ReadPng(const fs::path& path) {
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vrk-screenshot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-    vga.SetMode(machine::VideoMode::graphics640x480);
-  }
-  void TearDown() override { fs::remove_all(directory); }
+  void SetUp() override { vga.SetMode(machine::VideoMode::graphics640x480); }
 
   std::vector<fs::path> DirectoryEntries() const {
     std::vector<fs::path> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory.Path())) {
       entries.push_back(entry.path().filename());
     }
     return entries;
   }
 
-  fs::path directory;
+  const vrk::test::TemporaryDirectory directory;
   Vga vga{64};
 };
 
@@ -88,7 +83,7 @@ TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
   vga.WriteDacIndex(0);
   for (uint32_t i = 0; i < 768; ++i) vga.WriteDacData(static_cast<uint8_t>(i % 64));
 
-  const fs::path path = directory / "screen.png";
+  const fs::path path = directory.Path() / "screen.png";
   ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
   const ReadBack png = ReadPng(path);
   EXPECT_EQ(png.width, 640u);
@@ -111,20 +106,20 @@ TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
 }
 
 TEST_F(ScreenshotTest, FailureSaysWhyAndLeavesNothingHalfWritten) {
-  const fs::path missing = directory / "no-such-folder" / "screen.png";
+  const fs::path missing = directory.Path() / "no-such-folder" / "screen.png";
   const std::string error = WriteScreenshot(vga, missing.string());
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 
   // A folder where the picture should go: the write itself works, putting it in place does not.
-  fs::create_directory(directory / "taken.png");
-  EXPECT_NE(WriteScreenshot(vga, (directory / "taken.png").string()), "");
+  fs::create_directory(directory.Path() / "taken.png");
+  EXPECT_NE(WriteScreenshot(vga, (directory.Path() / "taken.png").string()), "");
   EXPECT_EQ(DirectoryEntries(), std::vector<fs::path>{"taken.png"});
-  EXPECT_TRUE(fs::is_directory(directory / "taken.png"));
+  EXPECT_TRUE(fs::is_directory(directory.Path() / "taken.png"));
 }
 
 TEST_F(ScreenshotTest, ReplacesAnEarlierPicture) {
-  const fs::path path = directory / "screen.png";
+  const fs::path path = directory.Path() / "screen.png";
   std::ofstream(path) << "old";
   ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
   EXPECT_EQ(ReadPng(path).pixels, std::vector<uint8_t>(640 * 480, 0));

@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "../support/info_screen_rig.h"
-#include "../support/test_data_file.h"
-#include "machine/fault.h"
 #include "resources/data_file.h"
+#include "support/info_screen_rig.h"
+#include "support/test_data_file.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
-
-using testing_support::TestLogoPixel;
 
 // The info screen on the emulated PC with VRK.NFO open and its font loaded, as start-up leaves it.
 class ScreenLayoutTest : public ::testing::Test {
  protected:
-  explicit ScreenLayoutTest(bool decodableLogo = true, std::FILE* traceFile = nullptr)
-      : directory(decodableLogo), rig(traceFile) {
+  explicit ScreenLayoutTest(bool decodableLogo = true) : directory(decodableLogo) {
     Platform& platform = rig.machine.platform;
     platform.AllocBounceBuffer();
     EXPECT_EQ(OpenDataFile(platform, dataFile), Success);
@@ -28,8 +23,8 @@ class ScreenLayoutTest : public ::testing::Test {
   void DrawFixedScreen() { SetupScreen(rig.info, decoder, dataFile.handle); }
   uint8_t At(uint32_t x, uint32_t y) const { return rig.ScreenAt(x, y); }
 
-  testing_support::DataFileDirectory directory;
-  testing_support::InfoScreenRig rig;
+  DataFileDirectory directory;
+  InfoScreenRig rig;
   DataFile dataFile;
   LogoDecoder decoder;
 };
@@ -108,20 +103,14 @@ TEST_F(ScreenLayoutTest, MovingTheHighlightRepaintsOnlyTheTwoBoxes) {
   EXPECT_EQ(At(0, 240), 0);
 }
 
-class UndecodableLogoTest : public testing_support::MemoryTrace, public ScreenLayoutTest {
+class UndecodableLogoTest : public ScreenLayoutTest {
  protected:
-  UndecodableLogoTest() : ScreenLayoutTest(false, MemoryTrace::file) {}
+  UndecodableLogoTest() : ScreenLayoutTest(false) {}
 };
 
 TEST_F(UndecodableLogoTest, EndsWithCodeSevenAfterClearingTheScreen) {
-  int status = -1;
-  try {
-    DrawFixedScreen();
-  } catch (const machine::ProcessExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, FileReadError);
-  const std::string trace = Text();
+  EXPECT_EQ(RunToExit([&] { DrawFixedScreen(); }), FileReadError);
+  const std::string trace = rig.machine.TraceText();
   // The clear walks the window over every 64 KB of the screen before the logo is read.
   const size_t textMode = trace.find("int 10 in  eax=00000003");
   ASSERT_NE(textMode, std::string::npos);
@@ -138,4 +127,4 @@ TEST_F(UndecodableLogoTest, EndsWithCodeSevenAfterClearingTheScreen) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

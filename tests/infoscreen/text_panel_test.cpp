@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/quiet_machine.h"
+#include "support/test_data_file.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
 
 constexpr uint32_t Guard = 4096;
@@ -29,7 +29,7 @@ class TextPanelTest : public ::testing::Test {
     return count;
   }
 
-  std::array<uint8_t, FontSize> font = testing_support::SyntheticFont();
+  std::array<uint8_t, FontSize> font = SyntheticFont();
   std::vector<uint8_t> memory = std::vector<uint8_t>(PanelSize + 2 * Guard, GuardByte);
   TextPanel panel{std::span(memory).subspan(Guard).first<PanelSize>(), Font(font)};
 };
@@ -123,4 +123,4 @@ TEST_F(TextPanelTest, TextPastTheEdgesIsCutAtThePanel) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/info_screen_rig.h"
 #include "infoscreen/screen_layout.h"
 #include "input/keyboard.h"
+#include "support/info_screen_rig.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
 
 // A view: the topic and the number of the page line it starts with.
@@ -87,7 +87,7 @@ class TopicPagesTest : public ::testing::Test {
     return rig.info.panel.Pixels()[y * PanelWidth + x];
   }
 
-  testing_support::InfoScreenRig rig;
+  InfoScreenRig rig;
 };
 
 struct Transition {
@@ -255,4 +255,4 @@ TEST_F(TopicPagesTest, MainLoopActsOnEveryKeyTypedAheadUntilEsc) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

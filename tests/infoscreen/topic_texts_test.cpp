@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vrk {
+namespace vrk::test {
 namespace {
 
 using Page = std::vector<std::string>;
@@ -147,4 +147,4 @@ TEST(TopicTextsTest, CreditsHaveTheirLabelsAndContact) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

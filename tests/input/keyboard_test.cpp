@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/quiet_machine.h"
+#include "support/test_pc.h"
 
-namespace vrk {
+namespace vrk::test {
 namespace {
 
 // Stands in front of the BIOS handler as the handler that was there before the filter, and notes
@@ -31,7 +31,7 @@ class KeyboardFilterTest : public ::testing::Test {
     InstallKeyboardFilter(machine.platform);
   }
 
-  testing_support::QuietMachine machine;
+  TestPc machine{{.typist = false}};
   Recorder recorder{machine.pc, {}};
 };
 
@@ -68,20 +68,19 @@ TEST_F(KeyboardFilterTest, RemovalPutsThePreviousHandlerBack) {
 }
 
 TEST(KeyboardFilterPortsTest, AcknowledgesAndEndsTheInterruptOfASwallowedByte) {
-  testing_support::MemoryTrace memoryTrace;
-  testing_support::QuietMachine machine(memoryTrace.file);
+  TestPc machine({.typist = false});
   InstallKeyboardFilter(machine.platform);
   machine.pc.Out(0x61, 0x03);
   machine.Type({0x61});
   machine.platform.EnableInterrupts();
-  const std::string trace = memoryTrace.Text();
+  const std::string trace = machine.TraceText();
   EXPECT_NE(trace.find("irq 1 61\nin 060 61\nin 061 03\nout 061 83\nout 061 03\nout 020 20\n"),
             std::string::npos)
       << trace;
 }
 
 TEST(PollKeyTest, WithNoKeyWaitingReturnsAtOnceAndKeepsTheScanCode) {
-  testing_support::QuietMachine machine;
+  TestPc machine({.typist = false});
   KeyState keys{0x42, true};
   PollKey(machine.platform, keys);
   EXPECT_FALSE(keys.keyReady);
@@ -89,4 +88,4 @@ TEST(PollKeyTest, WithNoKeyWaitingReturnsAtOnceAndKeepsTheScanCode) {
 }
 
 }  // namespace
-}  // namespace vrk
+}  // namespace vrk::test

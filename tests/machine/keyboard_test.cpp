@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/quiet_machine.h"
+#include "support/test_pc.h"
 
 namespace machine {
 namespace {
@@ -25,7 +25,7 @@ class BiosKeyboardTest : public ::testing::Test {
     return keys;
   }
 
-  testing_support::QuietMachine machine;
+  vrk::test::TestPc machine{{.typist = false}};
 };
 
 TEST_F(BiosKeyboardTest, StoresMakeCodesWithTheirCharacters) {

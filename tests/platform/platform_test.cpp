@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/test_machine.h"
+#include "support/temporary_directory.h"
+#include "support/test_pc.h"
 
 namespace {
 
-using testing_support::Count;
-using testing_support::InTemporaryDirectory;
-using testing_support::TestMachine;
+using vrk::test::Count;
+using vrk::test::TemporaryDirectory;
+using vrk::test::TestPc;
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
@@ -29,7 +30,7 @@ TEST(Allocators, TakeExactlyWhatIsFreeAndNothingOnFailure) {
   machine::Settings settings;
   settings.conventionalFree = 70000;
   settings.extendedFree = 200000;
-  TestMachine machine(settings);
+  TestPc machine({.settings = settings});
   vrk::Platform& platform = machine.platform;
 
   EXPECT_EQ(platform.AllocBounceBuffer(), 0u);
@@ -51,15 +52,15 @@ TEST(Allocators, TakeExactlyWhatIsFreeAndNothingOnFailure) {
 TEST(Allocators, BounceBufferNeedsItsWholeSize) {
   machine::Settings settings;
   settings.conventionalFree = 65534;
-  TestMachine machine(settings);
+  TestPc machine({.settings = settings});
   EXPECT_EQ(machine.platform.AllocBounceBuffer(), 1u);
   EXPECT_EQ(machine.platform.ConventionalFreeSize(), 65534u);
 }
 
 class FileReadTest : public testing::Test {
  protected:
-  InTemporaryDirectory directory;
-  TestMachine machine;
+  TemporaryDirectory directory;
+  TestPc machine;
   vrk::Platform& platform = machine.platform;
 
   uint16_t Open(const std::string& contents) {
@@ -115,13 +116,13 @@ TEST_F(FileReadTest, ClosedHandleFails) {
 }
 
 TEST(FileOpen, RefusesWhatDosWouldRefuseForReadAndWrite) {
-  const InTemporaryDirectory directory;
+  const TemporaryDirectory directory;
   directory.Write("VRK.NFO", "x");
   directory.Write("READONLY.NFO", "x");
   std::filesystem::permissions(directory.Path() / "READONLY.NFO",
                                std::filesystem::perms::owner_read);
   std::filesystem::create_directory(directory.Path() / "DIR.NFO");
-  TestMachine machine;
+  TestPc machine;
   EXPECT_TRUE(machine.platform.FileOpen("VRK.NFO"));
   EXPECT_FALSE(machine.platform.FileOpen("READONLY.NFO")) << "read-only, even for root";
   EXPECT_FALSE(machine.platform.FileOpen("DIR.NFO"));

@@ -22,7 +22,7 @@ TEST_F(DataFileTest, MissingFileCannotBeOpened) {
 
 TEST_F(DataFileTest, ReadOnlyFileCannotBeOpenedForReadAndWrite) {
   WriteDataFile(std::vector<uint8_t>(FontSize));
-  chmod((directory / DataFileName).c_str(), 0444);
+  chmod((directory.Path() / DataFileName).c_str(), 0444);
   EXPECT_EQ(OpenDataFile(*platform, dataFile), DataFileNotOpened);
 }
 

@@ -16,7 +16,7 @@
 #include "resources/logo_decoder.h"
 #include "resources/logo_stream_builder.h"
 #include "support/run_binary.h"
-#include "support/test_machine.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ class BadDataFile : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BadDataFile, GivesItsLineAndStatus) {
   const Case& c = GetParam();
-  const testing_support::InTemporaryDirectory directory;
+  const vrk::test::TemporaryDirectory directory;
   c.prepare(directory.Path());
   std::string launcher = Launcher;
   if (c.unprivileged && geteuid() == 0) {
@@ -153,8 +153,8 @@ TEST_P(BadDataFile, GivesItsLineAndStatus) {
     }
     launcher += std::string(" ") + Unprivileged;
   }
-  const testing_support::BinaryRun run =
-      testing_support::RunViewer(directory.Path(), "--host=headless", launcher);
+  const vrk::test::BinaryRun run =
+      vrk::test::RunViewer(directory.Path(), "--host=headless", launcher);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.line);
   EXPECT_EQ(run.out, "");

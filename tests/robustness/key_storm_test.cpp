@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
@@ -13,14 +12,12 @@
 #include <vector>
 
 #include "app/program.h"
-#include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "infoscreen/topic_texts.h"
-#include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 #include "support/test_data_file.h"
+#include "support/test_pc.h"
 
+namespace vrk::test {
 namespace {
 
 constexpr uint32_t StormKeys = 100000;
@@ -30,19 +27,19 @@ constexpr uint8_t EscMake = 0x01;
 // Position of the '$' that opens page `topic` (the one after it closes the page).
 uint32_t PageOpening(uint8_t topic) {
   uint32_t position = 0;
-  for (uint8_t seen = 1; seen < topic; ++seen) position = vrk::PageText.find('$', position + 1);
+  for (uint8_t seen = 1; seen < topic; ++seen) position = PageText.find('$', position + 1);
   return static_cast<uint32_t>(position);
 }
 
 // Position of the first byte of line `line` (1-based) of page `topic`.
 uint32_t LineStart(uint8_t topic, uint32_t line) {
   uint32_t position = PageOpening(topic) + 1;
-  for (uint32_t n = 1; n < line; ++n) position = vrk::PageText.find('\0', position) + 1;
+  for (uint32_t n = 1; n < line; ++n) position = PageText.find('\0', position) + 1;
   return position;
 }
 
 // The six views: which one the state is, with every field as it must be there; none otherwise.
-std::optional<char> ViewOf(const vrk::ViewState& view) {
+std::optional<char> ViewOf(const ViewState& view) {
   const uint8_t topic = view.currentTopic;
   const bool longPage = topic == 1;
   if (view.topicCount != 4 || topic < 1 || topic > 4 || view.highlightedTopic != topic ||
@@ -90,24 +87,20 @@ std::vector<hosts::KeyBytes> RandomKeys() {
   return keys;
 }
 
-// The headless host, looking at the program every time it waits for the next key.
-class WatchingHost : public hosts::HeadlessHost {
+// Looks at the program every time it waits for the next key.
+class Watcher {
  public:
-  explicit WatchingHost(std::vector<hosts::KeyBytes> keys) : HeadlessHost(std::move(keys), "") {}
+  explicit Watcher(const Program& program) : program(program) {}
 
-  void KeyboardIdle(machine::Pc& pc) override {
-    if (pc.keyboard().Idle() && program != nullptr && program->Screen() != nullptr) {
-      Watch(program->Screen()->view);
-    }
-    HeadlessHost::KeyboardIdle(pc);
+  void KeyboardIdle(machine::Pc& pc) {
+    if (pc.keyboard().Idle() && program.Screen() != nullptr) Watch(program.Screen()->view);
   }
 
-  const vrk::Program* program = nullptr;  // the machine needs the host before the program exists
   std::map<char, uint32_t> visits;
   uint32_t keysWatched = 0;
 
  private:
-  void Watch(const vrk::ViewState& view) {
+  void Watch(const ViewState& view) {
     const std::optional<char> current = ViewOf(view);
     if (!current) {
       Fail("the state is none of the six views");
@@ -125,31 +118,24 @@ class WatchingHost : public hosts::HeadlessHost {
     failed = true;
   }
 
+  const Program& program;
   std::optional<char> previous;
   bool failed = false;
 };
 
 TEST(KeyStorm, EveryKeyLeavesTheProgramInOneOfItsSixViews) {
-  const testing_support::DataFileDirectory directory;
-  WatchingHost host(RandomKeys());
-  machine::Trace trace;
-  std::FILE* const console = std::tmpfile();
-  machine::Pc pc(machine::Settings{}, host, trace, console);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  host.program = &program;
+  const DataFileDirectory directory;
+  TestPc machine({.keys = RandomKeys(), .trace = false});
+  Program program(machine.platform);
+  Watcher watcher(program);
+  machine.host.onKeyboardIdle = [&](machine::Pc& pc) { watcher.KeyboardIdle(pc); };
 
-  int status = -1;
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    status = exit.status;
-  }
-  std::fclose(console);
+  const int status = RunToExit([&] { program.Run(); });
 
   EXPECT_EQ(status, 0);  // the storm is over, the host pressed Esc, the program faded out
-  EXPECT_EQ(host.keysWatched, StormKeys + 1);  // the first view, then one look after every key
-  for (const char view : std::string("ABCDEF")) EXPECT_GT(host.visits[view], 0u) << view;
+  EXPECT_EQ(watcher.keysWatched, StormKeys + 1);  // the first view, then one look after every key
+  for (const char view : std::string("ABCDEF")) EXPECT_GT(watcher.visits[view], 0u) << view;
 }
 
 }  // namespace
+}  // namespace vrk::test

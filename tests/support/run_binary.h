@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace testing_support {
+namespace vrk::test {
 
 struct BinaryRun {
   int status = -1;
@@ -24,13 +24,15 @@ inline std::string Slurp(const std::filesystem::path& path) {
 }
 
 // Runs the viewer with `arguments` (already shell-quoted where needed) in `directory`, started
-// through `launcher` when one is given (a command such as `timeout 60` that runs the rest).
+// through `launcher` when one is given (a command such as `timeout 60` that runs the rest); the
+// viewer is the one built unless `binary` names another copy.
 inline BinaryRun RunViewer(const std::filesystem::path& directory, const std::string& arguments,
-                           const std::string& launcher = "") {
+                           const std::string& launcher = "",
+                           const std::filesystem::path& binary = VRK_INFO_BINARY) {
   const std::filesystem::path out = directory / ".stdout";
   const std::filesystem::path err = directory / ".stderr";
   const std::string command = "cd '" + directory.string() + "' && " + launcher + " '" +
-                              VRK_INFO_BINARY "' " + arguments + " >'" + out.string() + "' 2>'" +
+                              binary.string() + "' " + arguments + " >'" + out.string() + "' 2>'" +
                               err.string() + "'";
   const int raw = std::system(command.c_str());
   BinaryRun run;
@@ -42,4 +44,4 @@ inline BinaryRun RunViewer(const std::filesystem::path& directory, const std::st
   return run;
 }
 
-}  // namespace testing_support
+}  // namespace vrk::test

@@ -1,19 +1,27 @@
 #pragma once
 
-#include <unistd.h>
-
+#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "../resources/logo_stream_builder.h"
-#include "quiet_machine.h"
+#include "display/font.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
+#include "resources/logo_stream_builder.h"
+#include "temporary_directory.h"
 
-namespace testing_support {
+namespace vrk::test {
+
+// A font whose glyphs are easy to find: a space is empty, glyph 1 has only its leftmost column
+// set, glyph 2 only its rightmost, every other glyph is a solid 8 x 16 block.
+inline std::array<uint8_t, FontSize> SyntheticFont() {
+  std::array<uint8_t, FontSize> font{};
+  for (uint32_t code = 0; code < 256; ++code) {
+    const uint8_t row = code == ' ' ? 0x00 : code == 1 ? 0x80 : code == 2 ? 0x01 : 0xFF;
+    for (uint32_t y = 0; y < GlyphHeight; ++y) font[code * GlyphHeight + y] = row;
+  }
+  return font;
+}
 
 // The logo's pixel at (x, y): a row number, so that a copy that lands wrong shows.
 inline uint8_t TestLogoPixel(uint32_t, uint32_t y) {
@@ -24,44 +32,24 @@ inline uint8_t TestLogoPixel(uint32_t, uint32_t y) {
 // of the image data when the logo must not decode.
 inline std::vector<uint8_t> TestDataFile(bool decodableLogo) {
   std::vector<uint8_t> bytes;
-  for (const uint8_t byte : SyntheticFont()) bytes.push_back(byte ^ vrk::FontKey);
-  vrk::test::CodePacker codes;
-  for (uint32_t i = 0; i < vrk::LogoSize; ++i) {
+  for (const uint8_t byte : SyntheticFont()) bytes.push_back(byte ^ FontKey);
+  CodePacker codes;
+  for (uint32_t i = 0; i < LogoSize; ++i) {
     if (i % 250 == 0) codes.PutTracked(256);  // a clear long before the table fills
-    codes.PutTracked(TestLogoPixel(i % vrk::LogoWidth, i / vrk::LogoWidth));
+    codes.PutTracked(TestLogoPixel(i % LogoWidth, i / LogoWidth));
   }
   codes.PutTracked(257);
-  const std::vector<uint8_t> stream = vrk::test::SimpleStream(codes);
+  const std::vector<uint8_t> stream = SimpleStream(codes);
   bytes.insert(bytes.end(), stream.begin(), stream.end());
-  if (!decodableLogo) bytes.resize(vrk::FontSize + stream.size() / 2);
+  if (!decodableLogo) bytes.resize(FontSize + stream.size() / 2);
   return bytes;
 }
 
-// A fresh temporary directory holding a VRK.NFO, current while the object lives.
-class DataFileDirectory {
- public:
+// A temporary directory, current while the object lives, holding the test VRK.NFO.
+struct DataFileDirectory : TemporaryDirectory {
   explicit DataFileDirectory(bool decodableLogo = true) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vrk-info-XXXXXX").string();
-    directory = mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
-    const std::vector<uint8_t> bytes = TestDataFile(decodableLogo);
-    std::ofstream(directory / vrk::DataFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    Write(DataFileName, TestDataFile(decodableLogo));
   }
-  ~DataFileDirectory() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
-  }
-  DataFileDirectory(const DataFileDirectory&) = delete;
-  DataFileDirectory& operator=(const DataFileDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return directory; }
-
- private:
-  std::filesystem::path directory;
-  std::filesystem::path previous;
 };
 
-}  // namespace testing_support
+}  // namespace vrk::test

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../resources/data_file_fixture.h"
-#include "../resources/logo_stream_builder.h"
 #include "console_font.h"
 #include "data_file_check.h"
 #include "gif_logo.h"
+#include "resources/data_file_fixture.h"
+#include "resources/logo_stream_builder.h"
+#include "support/run_binary.h"
 
 namespace vrk::test {
 namespace {
@@ -26,34 +26,24 @@ struct CommandResult {
   std::string err;
 };
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::vector<uint8_t> SlurpBytes(const std::filesystem::path& path) {
   const std::string text = Slurp(path);
   return {text.begin(), text.end()};
 }
 
-void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 class VrkNfoTest : public DataFileFixture {
  protected:
   CommandResult Run(const std::string& command) const {
-    const std::string full = "(" + command + ") >'" + (directory / "out.txt").string() + "' 2>'" +
-                             (directory / "err.txt").string() + "'";
+    const std::string full = "(" + command + ") >'" + (directory.Path() / "out.txt").string() +
+                             "' 2>'" + (directory.Path() / "err.txt").string() + "'";
     const int status = std::system(full.c_str());
-    return {WEXITSTATUS(status), Slurp(directory / "out.txt"), Slurp(directory / "err.txt")};
+    return {WEXITSTATUS(status), Slurp(directory.Path() / "out.txt"),
+            Slurp(directory.Path() / "err.txt")};
   }
   CommandResult Nfo(const std::string& arguments) const {
     return Run(std::string(VRK_NFO_BINARY) + " " + arguments);
   }
-  std::string Path(const std::string& name) const { return (directory / name).string(); }
+  std::string Path(const std::string& name) const { return (directory.Path() / name).string(); }
 };
 
 // A 400 x 200 picture of exactly 256 distinct colours with long runs and busy parts, so the
@@ -90,8 +80,8 @@ void WritePpm(const std::filesystem::path& path, const DecodedGif& picture) {
 // emulated PC, gives what giflib decodes from the same GIF.
 TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   const DecodedGif picture = TestPicture();
-  WritePpm(directory / "picture.ppm", picture);
-  WriteBytes(directory / "giflib.gif", nfo::EncodeGif(picture));
+  WritePpm(directory.Path() / "picture.ppm", picture);
+  directory.Write("giflib.gif", nfo::EncodeGif(picture));
   struct Encoder {
     const char* name;
     std::string command;  // makes encoded.gif
@@ -107,8 +97,8 @@ TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   };
   for (const Encoder& encoder : encoders) {
     SCOPED_TRACE(encoder.name);
-    ASSERT_EQ(Run("cd '" + directory.string() + "' && " + encoder.command).status, 0);
-    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory / "encoded.gif"));
+    ASSERT_EQ(Run("cd '" + directory.Path().string() + "' && " + encoder.command).status, 0);
+    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory.Path() / "encoded.gif"));
     ASSERT_EQ(expected.error, "");
     // Encoders may reorder the colour table, so compare colours, not indices.
     for (size_t i = 0; i < LogoSize; ++i) {
@@ -142,11 +132,11 @@ TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
       0);
 
   const std::vector<uint8_t> file = SlurpBytes(nfo);
-  const nfo::FontResult font = nfo::ReadConsoleFont(directory / "font.psf");
+  const nfo::FontResult font = nfo::ReadConsoleFont(directory.Path() / "font.psf");
   ASSERT_EQ(font.error, "");
   for (size_t i = 0; i < FontSize; ++i) ASSERT_EQ(font.font[i], file[i] ^ FontKey) << i;
 
-  const std::vector<uint8_t> png = SlurpBytes(directory / "logo.png");
+  const std::vector<uint8_t> png = SlurpBytes(directory.Path() / "logo.png");
   ASSERT_GT(png.size(), 26u);
   EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
   png_image image{};
@@ -157,7 +147,7 @@ TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
   ASSERT_EQ(image.width, LogoWidth);
 
-  std::filesystem::copy_file(nfo, directory / DataFileName);
+  std::filesystem::copy_file(nfo, directory.Path() / DataFileName);
   ASSERT_TRUE(Decode());
   const std::span<const uint8_t> table(file.begin() + FontSize, 768);  // no local table
   for (size_t i = 0; i < LogoSize; ++i) {
@@ -228,7 +218,7 @@ TEST_F(VrkNfoTest, CheckReportsEachProblemAtItsOffset) {
     }
     EXPECT_TRUE(found) << problems.front().message;
   }
-  WriteBytes(directory / "bad.nfo", cases[4].file);
+  directory.Write("bad.nfo", cases[4].file);
   const CommandResult check = Nfo("check " + Path("bad.nfo"));
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7"), std::string::npos) << check.out;
@@ -296,7 +286,7 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
   const nfo::FontResult gzipped = nfo::ReadConsoleFont(DefaultFont);
   ASSERT_EQ(gzipped.error, "");
   ASSERT_EQ(Run("gzip -dc " + DefaultFont + " > " + Path("plain.psf")).status, 0);
-  const nfo::FontResult plain = nfo::ReadConsoleFont(directory / "plain.psf");
+  const nfo::FontResult plain = nfo::ReadConsoleFont(directory.Path() / "plain.psf");
   EXPECT_EQ(plain.font, gzipped.font);
   EXPECT_EQ(nfo::ParseConsoleFont(nfo::WritePsf2(gzipped.font)).font, gzipped.font);
 
@@ -306,19 +296,19 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
 
 TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
   ASSERT_EQ(Run("head -c 100000000 /dev/zero | gzip -1 > " + Path("bomb.psf.gz")).status, 0);
-  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory / "bomb.psf.gz");
+  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory.Path() / "bomb.psf.gz");
   EXPECT_NE(bomb.error.find("too large for a console font"), std::string::npos) << bomb.error;
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
-  WriteBytes(directory / "tiny.gif", nfo::EncodeGif([] {
-               DecodedGif tiny;
-               tiny.width = 40;
-               tiny.height = 20;
-               tiny.pixels.resize(800);
-               return tiny;
-             }()));
-  WriteBytes(directory / "logo.gif", nfo::EncodeGif(TestPicture()));
+  directory.Write("tiny.gif", nfo::EncodeGif([] {
+                    DecodedGif tiny;
+                    tiny.width = 40;
+                    tiny.height = 20;
+                    tiny.pixels.resize(800);
+                    return tiny;
+                  }()));
+  directory.Write("logo.gif", nfo::EncodeGif(TestPicture()));
   struct Case {
     std::string arguments;
     int status;
@@ -344,7 +334,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  EXPECT_FALSE(std::filesystem::exists(directory / "x"));
+  EXPECT_FALSE(std::filesystem::exists(directory.Path() / "x"));
   const CommandResult help = Nfo("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO"),

@@ -4,38 +4,33 @@
 
 #include <fstream>
 
+#include "support/temporary_directory.h"
+
 namespace hosts {
 namespace {
 
 class ScreenshotFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory = std::filesystem::temp_directory_path() /
-                ("vrk-screenshot-file-" + std::to_string(::getpid()));
-    std::filesystem::create_directory(directory);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-
-  std::filesystem::path directory;
+  const vrk::test::TemporaryDirectory directory;
 };
 
 TEST_F(ScreenshotFileTest, TakesTheFirstFreeNumberAndKeepsEarlierFiles) {
-  std::ofstream(directory / "vrk-info-0001.png") << "first";
-  std::ofstream(directory / "vrk-info-0003.png") << "third";
+  directory.Write("vrk-info-0001.png", "first");
+  directory.Write("vrk-info-0003.png", "third");
 
-  const ScreenshotFile second = ClaimScreenshotFile(directory);
+  const ScreenshotFile second = ClaimScreenshotFile(directory.Path());
   EXPECT_EQ(second.error, "");
-  EXPECT_EQ(second.path, directory / "vrk-info-0002.png");
+  EXPECT_EQ(second.path, directory.Path() / "vrk-info-0002.png");
   EXPECT_TRUE(std::filesystem::exists(second.path));  // claimed, so no one else takes it
-  EXPECT_EQ(ClaimScreenshotFile(directory).path, directory / "vrk-info-0004.png");
+  EXPECT_EQ(ClaimScreenshotFile(directory.Path()).path, directory.Path() / "vrk-info-0004.png");
 
   std::string first;
-  std::ifstream(directory / "vrk-info-0001.png") >> first;
+  std::ifstream(directory.Path() / "vrk-info-0001.png") >> first;
   EXPECT_EQ(first, "first");
 }
 
 TEST_F(ScreenshotFileTest, ReportsADirectoryItCannotWriteTo) {
-  const ScreenshotFile file = ClaimScreenshotFile(directory / "missing");
+  const ScreenshotFile file = ClaimScreenshotFile(directory.Path() / "missing");
   EXPECT_TRUE(file.path.empty());
   EXPECT_NE(file.error.find("vrk-info-0001.png"), std::string::npos) << file.error;
 }
