@@ -46,7 +46,7 @@ void BankedScreen::Advance(Cursor& cursor, uint32_t count, Put put) {
   }
 }
 
-void BankedScreen::RowStep(Cursor& cursor, uint32_t skip) {
+void BankedScreen::NextRow(Cursor& cursor, uint32_t skip) {
   cursor.offset += skip;
   if (cursor.offset >= WindowSize) {
     cursor.offset -= WindowSize;
@@ -77,7 +77,7 @@ void BankedScreen::ScreenFill(uint32_t x, uint32_t y, uint32_t width, uint32_t h
     Advance(cursor, width, [colour](std::span<uint8_t> pixels, uint32_t) {
       std::memset(pixels.data(), colour, pixels.size());
     });
-    RowStep(cursor, ScreenWidth - width);
+    NextRow(cursor, ScreenWidth - width);
   }
 }
 
@@ -91,7 +91,7 @@ void BankedScreen::ScreenBlit(uint32_t x, uint32_t y, uint32_t width, uint32_t h
     Advance(cursor, width, [line](std::span<uint8_t> pixels, uint32_t done) {
       std::memcpy(pixels.data(), line + done, pixels.size());
     });
-    RowStep(cursor, ScreenWidth - width);
+    NextRow(cursor, ScreenWidth - width);
   }
 }
 
@@ -123,7 +123,7 @@ void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t
         if (bits & (0x80u >> (done + j))) pixels[j] = colour;
       }
     });
-    RowStep(cursor, GlyphSkip);
+    NextRow(cursor, GlyphSkip);
   }
 }
 

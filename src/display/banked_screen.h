@@ -10,7 +10,8 @@
 namespace vrk {
 
 // Drawing on the 640 x 480 screen through the 64 KB display window, moving the window with the
-// VESA BIOS only when a write needs another 64 KB step of display memory.
+// VESA BIOS only when a write needs another step: a step is 64 KB of display memory, the piece
+// the window shows at a time; the screen lies in steps 0 to 4.
 //
 // Drawing never clips. A call that reaches outside the screen (an empty or too wide rectangle, a
 // rectangle or text past the right or bottom edge, a source shorter than the rectangle) draws
@@ -29,8 +30,6 @@ class BankedScreen {
   void SelectStep(uint16_t step);
   void NextStep();
 
-  uint16_t CurrentBank() const { return currentBank; }
-
  private:
   // Where the next pixel goes: its offset in the window, and the window as it shows now.
   struct Cursor {
@@ -43,7 +42,7 @@ class BankedScreen {
   template <typename Put>
   void Advance(Cursor& cursor, uint32_t count, Put put);
   // Moves from the byte after a row's last pixel to the first pixel of the next row.
-  void RowStep(Cursor& cursor, uint32_t skip);
+  void NextRow(Cursor& cursor, uint32_t skip);
   // Selects the step of (x, y) and returns the cursor on that pixel.
   Cursor At(uint32_t x, uint32_t y);
   // The window moves on to the next step, and the cursor with it.
@@ -54,7 +53,7 @@ class BankedScreen {
 
   Platform& platform;
   const VideoTables& tables;
-  uint16_t currentBank = 0;
+  uint16_t currentBank = 0;  // the step the window shows
 };
 
 }  // namespace vrk

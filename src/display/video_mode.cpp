@@ -1,5 +1,7 @@
 #include "display/video_mode.h"
 
+#include "machine/vbe_info.h"
+
 namespace vrk {
 namespace {
 
@@ -52,7 +54,8 @@ ErrorCode QueryVesaController(Platform& platform, uint32_t block) {
 
 ErrorCode FindChosenMode(Platform& platform, uint32_t block) {
   const std::span<const uint8_t> info = platform.Linear(block, VesaBlockSize);
-  uint32_t entry = uint32_t{Word(info, 16)} * 16 + Word(info, 14);
+  using namespace machine::vbe::controller;
+  uint32_t entry = uint32_t{Word(info, ModeListSegment)} * 16 + Word(info, ModeList);
   for (;; entry += 2) {
     const uint16_t mode = Word(platform.Linear(entry, 2), 0);
     if (mode == EndOfModeList) return ModeNotSupported;
@@ -69,15 +72,15 @@ ErrorCode QueryChosenMode(Platform& platform, uint32_t block) {
 }
 
 ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
-  const uint16_t granularity = Word(platform.Linear(block, VesaBlockSize), 4);
-  uint8_t shift = 0;
-  while ((64u >> shift) != granularity) {
-    // A window that does not move in steps of 1 to 64 KB cannot be used.
-    if (++shift > 6) return ModeNotSupported;
+  const uint16_t granularity =
+      Word(platform.Linear(block, VesaBlockSize), machine::vbe::mode::Granularity);
+  uint8_t bankShift = 0;
+  while ((64u >> bankShift) != granularity) {
+    // A window that does not move in units of 1 to 64 KB cannot be used.
+    if (++bankShift > 6) return ModeNotSupported;
   }
-  tables.bankShift = shift;
   for (uint32_t step = 0; step < tables.bankTable.size(); ++step) {
-    tables.bankTable[step] = static_cast<uint16_t>(step << shift);
+    tables.bankTable[step] = static_cast<uint16_t>(step << bankShift);
   }
   for (uint32_t y = 0; y < ScreenHeight; ++y) tables.rowTable[y] = y * ScreenWidth;
   return Success;

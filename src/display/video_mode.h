@@ -15,7 +15,6 @@ inline constexpr uint32_t VesaBlockSize = 512;
 
 // Window position of each 64 KB step of display memory, and the start of each screen row.
 struct VideoTables {
-  uint8_t bankShift = 0;
   std::array<uint16_t, 127> bankTable{};
   std::array<uint32_t, ScreenHeight> rowTable{};
 };

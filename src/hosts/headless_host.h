@@ -20,9 +20,8 @@ class HeadlessHost : public machine::Host {
   void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
   void KeyboardIdle(machine::Pc& pc) override;
   void VideoModeChanged(machine::Pc&, machine::VideoMode) override {}
-
-  // The message of a failed screenshot; empty when none was asked for or it was written.
-  const std::string& ScreenshotError() const { return screenshotError; }
+  // The message of a failed screenshot.
+  std::string OutputError() const override { return screenshotError; }
 
  private:
   machine::Nanoseconds now = 0;

@@ -26,11 +26,4 @@ std::optional<TerminalMode> ParseTerminalMode(const std::string& name) {
   return {};
 }
 
-std::string TerminalModeName(TerminalMode mode) {
-  for (const auto& [text, named] : Names) {
-    if (named == mode) return text;
-  }
-  return {};
-}
-
 }  // namespace hosts

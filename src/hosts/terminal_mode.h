@@ -11,7 +11,6 @@ namespace hosts {
 enum class TerminalMode : uint8_t { automatic, kitty, sixel, iterm2, truecolor, colors256 };
 
 std::optional<TerminalMode> ParseTerminalMode(const std::string& name);
-std::string TerminalModeName(TerminalMode mode);
 // The names ParseTerminalMode knows, for messages.
 extern const char* const TerminalModeNames;
 

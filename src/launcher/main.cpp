@@ -31,12 +31,20 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
-std::unique_ptr<machine::Host> MakeSdlHost(const vrk::Options& options, std::string& error) {
-  return hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}, error);
+using OpenedHost = hosts::Opened<machine::Host>;
+
+// The host as the machine sees it.
+template <typename T>
+OpenedHost AsHost(hosts::Opened<T> opened) {
+  return {std::move(opened.object), std::move(opened.error)};
 }
 
-std::unique_ptr<machine::Host> MakeTerminalHost(const vrk::Options& options, std::string& error) {
-  return hosts::TerminalHost::Create(options.terminalMode, error);
+OpenedHost OpenSdlHost(const vrk::Options& options) {
+  return AsHost(hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}));
+}
+
+OpenedHost OpenTerminalHost(const vrk::Options& options) {
+  return AsHost(hosts::TerminalHost::Open(options.terminalMode));
 }
 
 bool DisplayNamed() {
@@ -49,36 +57,37 @@ bool DisplayNamed() {
 
 // A window where there is a display, else the terminal we were started from; without either
 // there is nothing to show the screen on, and only the headless host makes sense.
-std::unique_ptr<machine::Host> MakeAutomaticHost(const vrk::Options& options, std::string& error) {
+OpenedHost OpenAutomaticHost(const vrk::Options& options) {
   std::string windowError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   if (DisplayNamed()) {
-    if (std::unique_ptr<machine::Host> host = MakeSdlHost(options, windowError)) return host;
+    OpenedHost window = OpenSdlHost(options);
+    if (window.object) return window;
+    windowError = std::move(window.error);
   }
-  if (isatty(STDOUT_FILENO)) return MakeTerminalHost(options, error);
-  error = "no window (" + windowError +
-          ") and standard output is not a terminal; use --host=headless to run without either";
-  return nullptr;
+  if (isatty(STDOUT_FILENO)) return OpenTerminalHost(options);
+  return {.error = "no window (" + windowError +
+                   ") and standard output is not a terminal; use --host=headless to run without "
+                   "either"};
 }
 
-std::unique_ptr<machine::Host> MakeHost(const vrk::Options& options, std::string& error) {
+OpenedHost OpenHost(const vrk::Options& options) {
   const hosts::KeyScript script = hosts::ParseKeyScript(options.keys);
-  if (!script.error.empty()) {
-    error = script.error;
-    return nullptr;
-  }
+  if (!script.error.empty()) return {.error = script.error};
   switch (options.host) {
     case vrk::HostKind::headless:
-      return std::make_unique<hosts::HeadlessHost>(script.keys, options.screenshot);
-    case vrk::HostKind::sdl:
-      if (std::unique_ptr<machine::Host> host = MakeSdlHost(options, error)) return host;
-      error = "no window (" + error + "); try --host=terminal or --host=headless";
-      return nullptr;
+      return {.object = std::make_unique<hosts::HeadlessHost>(script.keys, options.screenshot)};
+    case vrk::HostKind::sdl: {
+      OpenedHost window = OpenSdlHost(options);
+      if (!window.object)
+        window.error = "no window (" + window.error + "); try --host=terminal or --host=headless";
+      return window;
+    }
     case vrk::HostKind::terminal:
-      return MakeTerminalHost(options, error);
+      return OpenTerminalHost(options);
     case vrk::HostKind::automatic:
       break;
   }
-  return MakeAutomaticHost(options, error);
+  return OpenAutomaticHost(options);
 }
 
 }  // namespace
@@ -103,17 +112,16 @@ int main(int argc, char** argv) {
   }
   machine::Trace trace(traceFile.get());
 
-  std::string error;
-  std::unique_ptr<machine::Host> host = MakeHost(options, error);
-  if (!host) return Usage(error);
+  OpenedHost opened = OpenHost(options);
+  if (!opened.object) return Usage(opened.error);
+  std::unique_ptr<machine::Host> host = std::move(opened.object);
 
   try {
     machine::Settings settings = options.machine;
     settings.directory = directory.path;
     const int status = vrk::RunProgram(settings, *host, trace, stderr);
-    const auto* headless = dynamic_cast<const hosts::HeadlessHost*>(host.get());
-    if (headless != nullptr && !headless->ScreenshotError().empty()) {
-      std::fprintf(stderr, "vrk-info: %s\n", headless->ScreenshotError().c_str());
+    if (const std::string error = host->OutputError(); !error.empty()) {
+      std::fprintf(stderr, "vrk-info: %s\n", error.c_str());
       return CannotCreateOutput;
     }
     return status;

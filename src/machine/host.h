@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "machine/vga.h"
 
 namespace machine {
@@ -25,6 +27,9 @@ class Host {
   virtual void KeyboardIdle(Pc& pc) = 0;
   // The display has switched to another mode.
   virtual void VideoModeChanged(Pc& pc, VideoMode mode) = 0;
+  // After the run: why a file the host was asked to write (a screenshot) is not there; empty
+  // when there was none or it was written. The run itself is not affected by it.
+  virtual std::string OutputError() const { return {}; }
 };
 
 }  // namespace machine

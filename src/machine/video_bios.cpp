@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/vbe_info.h"
+
 namespace machine {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr uint16_t VesaOk = 0x004F;
 constexpr uint16_t VesaFailed = 0x014F;
 constexpr uint16_t EndOfList = 0xFFFF;
 constexpr uint32_t OemStringAddress = 0xC0180;
-constexpr char OemString[] = "Emulated SVGA";
+constexpr char OemName[] = "Emulated SVGA";
 
 // 640x400, 640x480, 800x600 and 1024x768 in 256 colours, as a 1 MB card of the period offers.
 constexpr std::array<uint16_t, 4> FullModeList = {0x100, 0x101, 0x103, 0x105};
@@ -44,7 +46,7 @@ VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeC
   modes.push_back(EndOfList);
   const std::span<uint8_t> list = memory.Bytes(ModeListAddress, modes.size() * 2);
   for (uint32_t i = 0; i < modes.size(); ++i) Put16(list, i * 2, modes[i]);
-  std::memcpy(memory.Bytes(OemStringAddress, sizeof OemString).data(), OemString, sizeof OemString);
+  std::memcpy(memory.Bytes(OemStringAddress, sizeof OemName).data(), OemName, sizeof OemName);
 }
 
 bool VideoBios::Offers(uint16_t mode) const {
@@ -78,39 +80,40 @@ void VideoBios::DisplayCombination(vrk::RegisterBlock& r) {
 }
 
 void VideoBios::ControllerInfo(vrk::RegisterBlock& r) {
-  const std::span<uint8_t> block = memory.Bytes(EsDi(r), 256);
+  using namespace vbe::controller;
+  const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
   std::fill(block.begin(), block.end(), uint8_t{0});
-  std::memcpy(block.data(), "VESA", 4);
-  Put16(block, 4, 0x0102);
-  Put32(block, 6, FarPointer(OemStringAddress));
-  Put32(block, 10, 0);  // capabilities: fixed 6-bit DAC
-  Put32(block, 14, FarPointer(ModeListAddress));
-  Put16(block, 18, static_cast<uint16_t>(Vga::DisplayMemorySize / 65536));
+  std::memcpy(block.data() + Signature, "VESA", 4);
+  Put16(block, Version, 0x0102);
+  Put32(block, OemString, FarPointer(OemStringAddress));
+  Put32(block, Capabilities, 0);  // fixed 6-bit DAC
+  Put32(block, ModeList, FarPointer(ModeListAddress));
+  Put16(block, TotalMemory, static_cast<uint16_t>(Vga::DisplayMemorySize / 65536));
   r.SetAx(VesaOk);
 }
 
 void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
+  using namespace vbe::mode;
   if (!Offers(r.Cx())) return r.SetAx(VesaFailed);
-  const std::span<uint8_t> block = memory.Bytes(EsDi(r), 256);
+  const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
   std::fill(block.begin(), block.end(), uint8_t{0});
-  const auto granularity = static_cast<uint16_t>(vga.GranularityKb());
-  Put16(block, 0, 0x001B);  // supported, extended information, colour, graphics
-  block[2] = 0x07;          // window A: exists, readable, writable
-  block[3] = 0x00;          // no window B
-  Put16(block, 4, granularity);
-  Put16(block, 6, 64);
-  Put16(block, 8, 0xA000);
-  Put16(block, 16, 640);
-  Put16(block, 18, 640);
-  Put16(block, 20, 480);
-  block[22] = 8;
-  block[23] = 16;
-  block[24] = 1;                                                               // planes
-  block[25] = 8;                                                               // bits per pixel
-  block[26] = 1;                                                               // banks
-  block[27] = 4;                                                               // packed pixel
-  block[29] = static_cast<uint8_t>(Vga::DisplayMemorySize / (640 * 480) - 1);  // image pages
-  block[30] = 1;
+  Put16(block, Attributes, 0x001B);  // supported, extended information, colour, graphics
+  block[WindowAAttributes] = 0x07;   // exists, readable, writable
+  block[WindowBAttributes] = 0x00;   // does not exist
+  Put16(block, Granularity, static_cast<uint16_t>(vga.GranularityKb()));
+  Put16(block, WindowSize, 64);
+  Put16(block, WindowASegment, 0xA000);
+  Put16(block, BytesPerLine, 640);
+  Put16(block, Width, 640);
+  Put16(block, Height, 480);
+  block[CharWidth] = 8;
+  block[CharHeight] = 16;
+  block[Planes] = 1;
+  block[BitsPerPixel] = 8;
+  block[Banks] = 1;
+  block[MemoryModel] = 4;  // packed pixel
+  block[ImagePages] = static_cast<uint8_t>(Vga::DisplayMemorySize / (640 * 480) - 1);
+  block[Reserved] = 1;
   r.SetAx(VesaOk);
 }
 

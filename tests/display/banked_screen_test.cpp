@@ -81,7 +81,7 @@ TEST_F(BankedScreenTest, CopyEndingOnAStepsLastByteStopsThere) {
   screen.ScreenBlit(0, 101, 256, 2, source);
   expected.Blit(0, 101, 256, 2, source);
   EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{1});
-  EXPECT_EQ(screen.CurrentBank(), 1);
+  EXPECT_EQ(machine.pc.vga().WindowPosition(), 1);
   EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
 }
 
@@ -104,13 +104,13 @@ TEST_F(BankedScreenTest, WindowEndsOnTheStepWhereAFurtherRowWouldBegin) {
     machine.TakeStepMoves();
     screen.ScreenFill(c.x, c.y, c.width, c.height, 3);
     EXPECT_EQ(machine.TakeStepMoves(), c.moves) << "fill at y " << c.y;
-    EXPECT_EQ(screen.CurrentBank(), endStep) << "fill at y " << c.y;
+    EXPECT_EQ(machine.pc.vga().WindowPosition(), endStep) << "fill at y " << c.y;
 
     screen.SelectStep(startStep);
     machine.TakeStepMoves();
     screen.ScreenBlit(c.x, c.y, c.width, c.height, Counting(c.width * c.height));
     EXPECT_EQ(machine.TakeStepMoves(), c.moves) << "copy at y " << c.y;
-    EXPECT_EQ(screen.CurrentBank(), endStep) << "copy at y " << c.y;
+    EXPECT_EQ(machine.pc.vga().WindowPosition(), endStep) << "copy at y " << c.y;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(BankedScreenTest, TextAcrossAStepBoundaryIsWholeAndReturnsToEachGlyphsTop
   screen.ScreenText(250, 95, text.c_str(), 0, font);
   expected.Text(250, 95, text, 0, font);
   EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
-  EXPECT_EQ(screen.CurrentBank(), 0);
+  EXPECT_EQ(machine.pc.vga().WindowPosition(), 0);
   EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
 }
 
@@ -144,7 +144,7 @@ TEST_F(BankedScreenTest, EmptyTextDrawsNothingButSelectsTheStepOfItsPosition) {
 TEST_F(BankedScreenTest, ClearSetsFiveWholeStepsAndLeavesStep5) {
   screen.ScreenClear();
   EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(screen.CurrentBank(), 5);
+  EXPECT_EQ(machine.pc.vga().WindowPosition(), 5);
   EXPECT_EQ(machine.ScreenBytes(), std::vector<uint8_t>(ScreenWidth * ScreenHeight, 0xFF));
   screen.SelectStep(4);
   const std::span<const uint8_t> step4 = machine.platform.Linear(0xA0000, 0x10000);

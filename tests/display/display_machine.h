@@ -41,7 +41,7 @@ struct DisplayMachine : TestPc {
   std::vector<uint16_t> TakeStepMoves() {
     std::vector<uint16_t> steps;
     for (const uint16_t position : WindowMoves(TakeTraceLines())) {
-      steps.push_back(static_cast<uint16_t>(position >> tables.bankShift));
+      steps.push_back(static_cast<uint16_t>(position / tables.bankTable[1]));
     }
     return steps;
   }

@@ -37,7 +37,6 @@ TEST(VideoMode, BankTableFollowsTheGranularity) {
     TestPc machine({.settings = Granularity(c.kb)});
     vrk::VideoTables tables;
     ASSERT_EQ(vrk::SetupVideoMode(machine.platform, tables), vrk::Success) << c.kb << " KB";
-    EXPECT_EQ(tables.bankShift, c.shift) << c.kb << " KB";
     EXPECT_EQ(tables.bankTable[0], 0);
     EXPECT_EQ(tables.bankTable[1], 1 << c.shift);
     EXPECT_EQ(tables.bankTable[126], 126 << c.shift);

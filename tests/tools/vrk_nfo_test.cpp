@@ -195,6 +195,25 @@ TEST_F(VrkNfoTest, CheckReportsEachProblemAtItsOffset) {
   EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7"), std::string::npos) << check.out;
 }
 
+TEST_F(VrkNfoTest, CheckRefusesAFileThatEndsInsideTheLastSubBlockAfterTheEndCode) {
+  // The default file ending with its last data byte, its last sub-block saying it holds one byte
+  // more: every code is there, but the viewer reads a sub-block whole and finds the file short.
+  std::vector<uint8_t> file = SlurpBytes(std::string(VRK_BUILD_DIR) + "/VRK.NFO");
+  const size_t firstBlock = FontSize + 768 + 10 + 1;  // after the table, descriptor and code size
+  size_t last = firstBlock;
+  for (size_t at = firstBlock; file[at] != 0; at += 1 + file[at]) last = at;
+  ASSERT_LT(file[last], 255);
+  file.resize(last + 1 + file[last]);
+  ++file[last];
+  WriteDataFile(file);
+  EXPECT_FALSE(Decode());
+  const std::vector<nfo::Problem> problems = nfo::CheckDataFile(file);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].offset, file.size());
+  EXPECT_NE(problems[0].message.find("ends inside a data sub-block"), std::string::npos)
+      << problems[0].message;
+}
+
 // A PSF2 font of 128 glyphs in reverse order of the characters they show, with a Unicode table.
 std::vector<uint8_t> ReversedPsf2(bool withTable, char32_t leaveOut) {
   std::vector<uint8_t> font = {0x72, 0xB5, 0x4A, 0x86};

@@ -39,6 +39,7 @@ struct Glyphs {
   // For each glyph, the single characters it shows (sequences are left out).
   std::vector<std::vector<char32_t>> characters;
   bool hasTable = false;
+  std::string error;  // empty when the header describes a usable font
 };
 
 std::string Hex(uint32_t value, int digits) {
@@ -91,7 +92,7 @@ void ReadPsf2Table(const std::vector<uint8_t>& b, size_t at, Glyphs& glyphs) {
   }
 }
 
-std::optional<Glyphs> ReadHeader(const std::vector<uint8_t>& b, std::string& error) {
+Glyphs ReadHeader(const std::vector<uint8_t>& b) {
   Glyphs glyphs;
   if (b.size() >= 4 && std::equal(std::begin(Psf1Magic), std::end(Psf1Magic), b.begin())) {
     glyphs.count = b[2] & Psf1Mode512 ? 512 : 256;
@@ -107,17 +108,17 @@ std::optional<Glyphs> ReadHeader(const std::vector<uint8_t>& b, std::string& err
     glyphs.height = Le32(b, 24);
     glyphs.width = Le32(b, 28);
   } else {
-    error = "not a PSF1 or PSF2 console font";
-    return std::nullopt;
+    glyphs.error = "not a PSF1 or PSF2 console font";
+    return glyphs;
   }
   if (glyphs.width != 8 || glyphs.height != 16 || glyphs.bytesPerGlyph != 16) {
-    error = "the font's glyphs are " + std::to_string(glyphs.width) + " x " +
-            std::to_string(glyphs.height) + "; the screen needs 8 x 16";
-    return std::nullopt;
+    glyphs.error = "the font's glyphs are " + std::to_string(glyphs.width) + " x " +
+                   std::to_string(glyphs.height) + "; the screen needs 8 x 16";
+    return glyphs;
   }
   if (glyphs.count > 65536 || glyphs.offset + uint64_t{glyphs.count} * 16 > b.size()) {
-    error = "the font file is cut short";
-    return std::nullopt;
+    glyphs.error = "the font file is cut short";
+    return glyphs;
   }
   if (glyphs.hasTable) {
     const size_t table = glyphs.offset + size_t{glyphs.count} * 16;
@@ -138,17 +139,17 @@ FontResult Failure(std::string error) {
 }  // namespace
 
 FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
+  const Glyphs glyphs = ReadHeader(bytes);
+  if (!glyphs.error.empty()) return Failure(glyphs.error);
   FontResult result;
-  const std::optional<Glyphs> glyphs = ReadHeader(bytes, result.error);
-  if (!glyphs) return result;
-  result.mappedThroughUnicode = glyphs->hasTable;
+  result.mappedThroughUnicode = glyphs.hasTable;
 
   // Position in code page 437 -> glyph of the font.
   std::array<std::optional<uint32_t>, 256> source;
-  if (glyphs->hasTable) {
+  if (glyphs.hasTable) {
     std::map<char32_t, uint32_t> glyphOf;
-    for (uint32_t glyph = glyphs->count; glyph-- > 0;) {
-      for (const char32_t c : glyphs->characters[glyph]) glyphOf[c] = glyph;
+    for (uint32_t glyph = glyphs.count; glyph-- > 0;) {
+      for (const char32_t c : glyphs.characters[glyph]) glyphOf[c] = glyph;
     }
     for (uint32_t code = 0; code < 256; ++code) {
       auto found = glyphOf.find(machine::Cp437[code]);
@@ -157,7 +158,7 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
       if (found != glyphOf.end()) source[code] = found->second;
     }
   } else {
-    for (uint32_t code = 0; code < std::min<uint32_t>(256, glyphs->count); ++code) {
+    for (uint32_t code = 0; code < std::min<uint32_t>(256, glyphs.count); ++code) {
       source[code] = code;
     }
   }
@@ -166,7 +167,7 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
   for (uint32_t code = 0; code < 256; ++code) {
     if (source[code]) {
       const auto glyph =
-          bytes.begin() + static_cast<std::ptrdiff_t>(glyphs->offset + *source[code] * 16);
+          bytes.begin() + static_cast<std::ptrdiff_t>(glyphs.offset + *source[code] * 16);
       std::copy(glyph, glyph + 16, result.font.begin() + code * 16);
     } else if (Needed(code)) {
       // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....

@@ -112,10 +112,13 @@ class StreamWalk {
         return std::nullopt;
       }
       blockBytesLeft = (*size)[0];
-    }
-    if (position >= stream.size()) {
-      Report(Offset(), "the file ends inside a data sub-block");
-      return std::nullopt;
+      // The viewer reads a sub-block whole, so all of it must be there, even past the end code.
+      if (stream.size() - position < blockBytesLeft) {
+        Report(startOffset + stream.size(), "the file ends inside a data sub-block (" +
+                                                Number(stream.size() - position) + " of " +
+                                                Number(blockBytesLeft) + " bytes)");
+        return std::nullopt;
+      }
     }
     --blockBytesLeft;
     byteOffset = Offset();

@@ -18,7 +18,6 @@
 #include "picture_logo.h"
 #include "preview.h"
 #include "resources/data_file.h"
-#include "resources/logo_decoder.h"
 #include "role_colours.h"
 
 namespace {
@@ -76,22 +75,31 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
-int Fail(const std::string& message) {
+// The message on standard error, and the exit status that goes with it.
+int Fail(const std::string& message, int status = Failed) {
   std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
-  return Failed;
+  return status;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
+struct FileBytes {
+  std::vector<uint8_t> bytes{};
+  std::string error{};  // empty on success
+};
+
+FileBytes ReadFile(const std::filesystem::path& path) {
+  const std::string error = "cannot read '" + path.string() + "'";
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  if (!file) return {.error = error};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                              std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  if (file.bad()) return {.error = error};
+  return {.bytes = std::move(bytes)};
 }
 
-// Written beside the target and renamed over it, so a failed write leaves no half file.
-bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+// Written beside the target and renamed over it, so a failed write leaves no half file. The error
+// message, empty on success.
+std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const std::string error = "cannot write '" + path.string() + "'";
   const std::filesystem::path temporary = path.string() + ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -100,12 +108,12 @@ bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
     if (!file.flush()) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return false;
+      return error;
     }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  std::error_code renameError;
+  std::filesystem::rename(temporary, path, renameError);
+  return renameError ? error : "";
 }
 
 // Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
@@ -147,11 +155,6 @@ Arguments Parse(const std::vector<std::string>& args, const std::vector<std::str
     }
   }
   return parsed;
-}
-
-int CannotWriteTo(const std::string& path) {
-  std::fprintf(stderr, "vrk-nfo: cannot write '%s'\n", path.c_str());
-  return CannotWrite;
 }
 
 std::optional<Fit> ParseFit(const std::string& name) {
@@ -196,16 +199,18 @@ int Build(const Arguments& args) {
 
   const FontResult font = ReadConsoleFont(*fontPath);
   if (!font.error.empty()) return Fail(font.error);
-  const auto picture = ReadFile(*logoPath);
-  if (!picture) return Fail("cannot read '" + *logoPath + "'");
-  const PictureLogo logo = MakePictureLogo(*picture, options);
+  const FileBytes picture = ReadFile(*logoPath);
+  if (!picture.error.empty()) return Fail(picture.error);
+  const PictureLogo logo = MakePictureLogo(picture.bytes, options);
   if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
   for (const std::string& warning : logo.warnings) {
     std::fprintf(stderr, "vrk-nfo: warning: %s\n", warning.c_str());
   }
 
   const std::vector<uint8_t> file = DataFileBytes(font.font, logo.stream);
-  if (!WriteFile(*outPath, file)) return CannotWriteTo(*outPath);
+  if (const std::string error = WriteFile(*outPath, file); !error.empty()) {
+    return Fail(error, CannotWrite);
+  }
   std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
               font.mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
                                         : "taken in its own order",
@@ -216,9 +221,9 @@ int Build(const Arguments& args) {
 int Check(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
   const std::string& path = args.positional[0];
-  const auto file = ReadFile(path);
-  if (!file) return Fail("cannot read '" + path + "'");
-  const std::vector<Problem> problems = CheckDataFile(*file);
+  const FileBytes file = ReadFile(path);
+  if (!file.error.empty()) return Fail(file.error);
+  const std::vector<Problem> problems = CheckDataFile(file.bytes);
   for (const Problem& problem : problems) {
     std::printf("%s: offset %llu: %s\n", path.c_str(),
                 static_cast<unsigned long long>(problem.offset), problem.message.c_str());
@@ -234,24 +239,24 @@ int Extract(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
   const std::string& path = args.positional[0];
-  const auto file = ReadFile(path);
-  if (!file) return Fail("cannot read '" + path + "'");
-  if (file->size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
+  const FileBytes read = ReadFile(path);
+  if (!read.error.empty()) return Fail(read.error);
+  const std::vector<uint8_t>& file = read.bytes;
+  if (file.size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
 
   if (fontPath) {
     FontBytes font{};
-    for (size_t i = 0; i < font.size(); ++i) font[i] = (*file)[i] ^ vrk::FontKey;
-    if (!WriteFile(*fontPath, WritePsf2(font))) return CannotWriteTo(*fontPath);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = file[i] ^ vrk::FontKey;
+    if (const std::string error = WriteFile(*fontPath, WritePsf2(font)); !error.empty()) {
+      return Fail(error, CannotWrite);
+    }
   }
   if (logoPath) {
-    const DecodedGif logo = DecodeGif(GifOfLogoStream(std::span(*file).subspan(vrk::FontSize)));
+    const DecodedGif logo = DecodeGif(GifOfLogoStream(std::span(file).subspan(vrk::FontSize)));
     if (!logo.error.empty()) return Fail(path + ": " + logo.error);
     const std::string error =
         WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
-    if (!error.empty()) {
-      std::fprintf(stderr, "vrk-nfo: %s\n", error.c_str());
-      return CannotWrite;
-    }
+    if (!error.empty()) return Fail(error, CannotWrite);
   }
   return Ok;
 }
@@ -264,11 +269,13 @@ int PreviewCommand(const Arguments& args) {
     return Usage("--keys: " + error);
   }
   const std::string& path = args.positional[0];
-  const auto file = ReadFile(path);
-  if (!file) return Fail("cannot read '" + path + "'");
-  const PreviewResult screen = Preview(*file, keys);
+  const FileBytes file = ReadFile(path);
+  if (!file.error.empty()) return Fail(file.error);
+  const PreviewResult screen = Preview(file.bytes, keys);
   if (!screen.error.empty()) return Fail(path + ": " + screen.error);
-  if (!WriteFile(*outPath, screen.png)) return CannotWriteTo(*outPath);
+  if (const std::string error = WriteFile(*outPath, screen.png); !error.empty()) {
+    return Fail(error, CannotWrite);
+  }
   return Ok;
 }
 

@@ -29,15 +29,15 @@ void WakeEventWait() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(const SdlHostSettings& settings, std::string& error) {
+Opened<SdlHost> SdlHost::Open(const SdlHostSettings& settings) {
   // Our signal thread replaces SDL's handlers, which could not wake the event wait.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // An info page that sits waiting for a key has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   auto signals = std::make_unique<SignalWatch>(WakeEventWait);
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(settings.scale, settings.fullscreen, error);
-  if (!window) return nullptr;
-  return std::make_unique<SdlHost>(std::move(signals), std::move(window));
+  Opened<SdlWindow> window = SdlWindow::Open(settings.scale, settings.fullscreen);
+  if (!window.object) return {.error = std::move(window.error)};
+  return {.object = std::make_unique<SdlHost>(std::move(signals), std::move(window.object))};
 }
 
 SdlHost::SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window)

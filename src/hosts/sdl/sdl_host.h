@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/emulated_clock.h"
+#include "hosts/opened.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
@@ -31,8 +32,8 @@ struct SdlHostSettings {
 // process at once.
 class SdlHost : public machine::Host {
  public:
-  // Null, with the reason in error, when SDL cannot open a window here.
-  static std::unique_ptr<SdlHost> Open(const SdlHostSettings& settings, std::string& error);
+  // No host, and the reason, when SDL cannot open a window here.
+  static Opened<SdlHost> Open(const SdlHostSettings& settings);
   SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window);
   ~SdlHost() override;
 

@@ -39,16 +39,15 @@ bool ShowsNothing(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen, std::string& error) {
+Opened<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = Failed("cannot start SDL's video");
-    return nullptr;
+    return {.error = Failed("cannot start SDL's video")};
   }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    error =
+    std::string error =
         std::string("SDL found no display, only its '") + SDL_GetCurrentVideoDriver() + "' driver";
     SDL_Quit();
-    return nullptr;
+    return {.error = std::move(error)};
   }
   const int factor = static_cast<int>(StartScale(scale));
   SDL_Window* window =
@@ -59,15 +58,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen, std:
                                                       SDL_TEXTUREACCESS_STREAMING, Width, Height)
                                   : nullptr;
   if (texture == nullptr) {
-    error = Failed("cannot open a window");
+    std::string error = Failed("cannot open a window");
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-    return nullptr;
+    return {.error = std::move(error)};
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window, 4, 3);
-  return std::make_unique<SdlWindow>(Parts{window, renderer, texture, fullscreen});
+  return {.object = std::make_unique<SdlWindow>(Parts{window, renderer, texture, fullscreen})};
 }
 
 SdlWindow::SdlWindow(Parts parts)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/opened.h"
 #include "machine/vga.h"
 
 namespace hosts {
@@ -18,7 +19,7 @@ class SdlWindow {
   static constexpr const char* Title = "Vorkel's info page";
 
   // scale 0 picks the largest that fits the usable desktop, at most 3.
-  static std::unique_ptr<SdlWindow> Open(uint32_t scale, bool fullscreen, std::string& error);
+  static Opened<SdlWindow> Open(uint32_t scale, bool fullscreen);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

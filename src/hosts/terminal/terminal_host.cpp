@@ -85,14 +85,13 @@ std::vector<uint8_t> ToRgba(std::span<const uint8_t> screen, const std::array<Rg
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::Create(TerminalMode mode, std::string& error) {
-  auto host = std::make_unique<TerminalHost>(OnlyThroughCreate{}, mode);
-  error = host->terminal.Error();
-  if (!error.empty()) return nullptr;
-  return host;
+Opened<TerminalHost> TerminalHost::Open(TerminalMode mode) {
+  auto host = std::make_unique<TerminalHost>(OnlyThroughOpen{}, mode);
+  if (!host->terminal.Error().empty()) return {.error = host->terminal.Error()};
+  return {.object = std::move(host)};
 }
 
-TerminalHost::TerminalHost(OnlyThroughCreate, TerminalMode mode)
+TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
     : terminal(Input, Output), mode(mode) {
   struct sigaction action {};
   action.sa_handler = NoteResize;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/emulated_clock.h"
+#include "hosts/opened.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/font_watch.h"
@@ -24,14 +25,14 @@ namespace hosts {
 // palette changed, the frame is drawn with libchafa. While the display is in text mode the
 // terminal is the user's own, so that messages printed then land on the normal screen.
 class TerminalHost : public machine::Host {
-  struct OnlyThroughCreate {
-    explicit OnlyThroughCreate() = default;
+  struct OnlyThroughOpen {
+    explicit OnlyThroughOpen() = default;
   };
 
  public:
-  // Null, with `error` set, when standard input is not a terminal.
-  static std::unique_ptr<TerminalHost> Create(TerminalMode mode, std::string& error);
-  TerminalHost(OnlyThroughCreate, TerminalMode mode);
+  // No host, and the reason, when standard input is not a terminal.
+  static Opened<TerminalHost> Open(TerminalMode mode);
+  TerminalHost(OnlyThroughOpen, TerminalMode mode);
   ~TerminalHost() override;
 
   void PoweredOn(machine::Pc& pc) override;
