@@ -4,6 +4,7 @@
 # scratch directory holding the default data file. RUNS (default 30) sets hyperfine's runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh build test
 scripts/build.sh >/dev/null
 runs=${RUNS:-30}
 viewer=$PWD/build/vrk-info

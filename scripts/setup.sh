@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (listed in scripts/packages.d/*.txt) when any is
-# missing. Safe to run again: it does nothing when everything is there.
+# Installs the Debian packages the project needs when any is missing. Usage: scripts/setup.sh
+# [LIST]...: LIST is a folder of scripts/packages.d/ ("build": building and running; "test": the
+# tests, benchmarks, fuzzing and measurements); without one, every list. Safe to run again: it
+# does nothing when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t wanted < <(cat scripts/packages.d/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+lists=()
+if (($#)); then
+  for list in "$@"; do
+    [ -d "scripts/packages.d/$list" ] || { echo "setup: no package list '$list'" >&2; exit 64; }
+    lists+=("scripts/packages.d/$list"/*.txt)
+  done
+else
+  mapfile -t lists < <(find scripts/packages.d -name '*.txt' | sort)
+fi
+
+mapfile -t wanted < <(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

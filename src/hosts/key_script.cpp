@@ -34,7 +34,9 @@ const std::map<std::string, KeyBytes>& Names() {
     }
     table["0"] = Press(0x0B);
     for (int f = 1; f <= 10; ++f) {
-      table["f" + std::to_string(f)] = Press(static_cast<uint8_t>(0x3A + f));
+      std::string name = "f";
+      name += std::to_string(f);  // not "f" + ...: GCC 12 warns wrongly of overlapping copies there
+      table[name] = Press(static_cast<uint8_t>(0x3A + f));
     }
     return table;
   }();

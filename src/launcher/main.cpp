@@ -11,6 +11,7 @@
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "launcher/dos_directory.h"
 #include "launcher/options.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
@@ -91,8 +92,8 @@ OpenedHost OpenHost(const vrk::Options& options) {
   return OpenAutomaticHost(options);
 }
 
-int RunMachine(const vrk::Options& options, machine::Host& host, machine::Trace& trace) {
-  machine::Pc pc(options.machine, host, trace, stderr);
+int RunMachine(const machine::Settings& settings, machine::Host& host, machine::Trace& trace) {
+  machine::Pc pc(settings, host, trace, stderr);
   vrk::Platform platform(pc);
   vrk::Program program(platform);
   try {
@@ -109,10 +110,13 @@ int main(int argc, char** argv) {
       vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Usage(parsed.error);
   const vrk::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(vrk::UsageText, stdout);
+  if (options.help || options.version) {
+    std::fputs(options.help ? vrk::UsageText : vrk::VersionText, stdout);
     return 0;
   }
+  const vrk::DosDirectory directory =
+      vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
+  if (!directory.error.empty()) return Usage(directory.error);
 
   File traceFile;
   if (!options.trace.empty()) {
@@ -126,7 +130,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<machine::Host> host = std::move(opened.object);
 
   try {
-    const int status = RunMachine(options, *host, trace);
+    machine::Settings settings = options.machine;
+    settings.directory = directory.path;
+    const int status = RunMachine(settings, *host, trace);
     if (const std::string error = host->OutputError(); !error.empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", error.c_str());
       return CannotCreateOutput;

@@ -73,6 +73,12 @@ std::string SetTerminalMode(Options& o, const std::string& value) {
   return {};
 }
 
+std::string SetDirectory(Options& o, const std::string& value) {
+  if (value.empty()) return "--dir takes a directory";
+  o.directory = value;
+  return {};
+}
+
 Setter Text(std::string Options::*field) {
   return [field](Options& o, const std::string& value) -> std::string {
     o.*field = value;
@@ -94,6 +100,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--keys", Text(&Options::keys)},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
+      {"--dir", SetDirectory},
   };
   return options;
 }
@@ -101,6 +108,10 @@ const std::map<std::string, Setter>& ValueOptions() {
 std::string ParseOne(Options& options, const std::string& argument) {
   if (argument == "--help" || argument == "-h") {
     options.help = true;
+    return {};
+  }
+  if (argument == "--version") {
+    options.version = true;
     return {};
   }
   if (argument == "--fullscreen") {
@@ -128,8 +139,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
 const char* const UsageText =
     R"(Usage: vrk-info [OPTION]...
-Shows Vorkel's info page, read from VRK.NFO in the current directory.
-Keys: Down and Up change the topic, Right and Left scroll it, Esc leaves.
+Shows Vorkel's info page, read from VRK.NFO in the current directory of the
+emulated DOS. Keys: Down and Up change the topic, Right and Left scroll it,
+Esc leaves.
+
+Where DOS finds VRK.NFO (any case of the name: vrk.nfo, Vrk.Nfo, ...):
+  --dir=DIR             DOS's current directory is DIR
+  without --dir         the working directory when it holds the file, else
+                        )" VRK_DATA_DIR R"( when that holds one
 
 The emulated PC:
   --machine=CARD        svga (default), vga (no VESA BIOS), ega (no VGA),
@@ -151,10 +168,13 @@ Where the screen is shown:
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
 
   --help                show this text
+  --version             show the version
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
 64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
 cannot be written.
 )";
+
+const char* const VersionText = "vrk-info " VRK_VERSION "\n";
 
 }  // namespace vrk

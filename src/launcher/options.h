@@ -22,7 +22,9 @@ struct Options {
   uint32_t scale = 0;      // window scale; 0 picks the largest that fits
   bool fullscreen = false;
   hosts::TerminalMode terminalMode = hosts::TerminalMode::automatic;
+  std::string directory;  // the host directory DOS shows as current (--dir); empty to choose
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
@@ -32,5 +34,6 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 extern const char* const UsageText;
+extern const char* const VersionText;
 
 }  // namespace vrk

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "machine/fault.h"
@@ -38,15 +39,40 @@ void Fail(vrk::RegisterBlock& r, DosError error) {
   r.flags |= vrk::CarryFlag;
 }
 
-bool ReadOnly(const struct stat& status, const std::string& name) {
+bool ReadOnly(const struct stat& status, const std::filesystem::path& path) {
   // Root may write anything, so look at the mode bits as DOS looks at the attribute.
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-  return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0;
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 }  // namespace
 
-Dos::Dos(Memory& memory, std::FILE* console) : memory(memory), console(console) {
+std::optional<std::string> FindDosName(const std::filesystem::path& directory,
+                                       std::string_view dosName) {
+  std::error_code error;
+  // Looked up first, so that a directory we may search but not list still gives it.
+  if (std::filesystem::exists(std::filesystem::symlink_status(directory / dosName, error))) {
+    return std::string(dosName);
+  }
+  std::optional<std::string> found;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (SameDosName(name, dosName) && (!found || name < *found)) found = name;
+  }
+  return found;
+}
+
+Dos::Dos(Memory& memory, std::FILE* console, std::filesystem::path directory)
+    : memory(memory), console(console), directory(std::move(directory)) {
   files.fill(-1);
 }
 
@@ -105,12 +131,15 @@ void Dos::Open(vrk::RegisterBlock& r) {
   while (handle < HandleCount && files[handle] >= 0) ++handle;
   if (handle == HandleCount) return Fail(r, TooManyOpenFiles);
 
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::optional<std::string> hostName = FindDosName(directory, name);
+  if (!hostName) return Fail(r, FileNotFound);
+  const std::filesystem::path path = directory / *hostName;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Fail(r, errno == ENOENT ? FileNotFound : AccessDenied);
   struct stat status {};
   const bool writeWanted = (r.Al() & 0x07) != 0;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      (writeWanted && ReadOnly(status, name))) {
+      (writeWanted && ReadOnly(status, path))) {
     ::close(fd);
     return Fail(r, AccessDenied);
   }

@@ -3,20 +3,29 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "machine/memory.h"
 #include "machine/register_block.h"
 
 namespace machine {
 
-// INT 21h over the host's files in the current directory: print (09h), open (3Dh), close (3Eh),
-// read (3Fh) and end of process (4Ch). The host file is only ever opened for reading: the program
-// never writes, and a file without write permission is refused for read-write opens the way DOS
-// refuses a read-only file.
+// The name of the file in host `directory` that DOS opens as `dosName`: DOS names are
+// case-insensitive, so "VRK.NFO" is also `vrk.nfo` or `Vrk.Nfo`. Of several names that differ
+// only by case, the exact one wins, then the first in byte order. Empty when none matches.
+std::optional<std::string> FindDosName(const std::filesystem::path& directory,
+                                       std::string_view dosName);
+
+// INT 21h over the host's files in `directory`, the current directory of DOS: print (09h), open
+// (3Dh), close (3Eh), read (3Fh) and end of process (4Ch). The host file is only ever opened for
+// reading: the program never writes, and a file without write permission is refused for
+// read-write opens the way DOS refuses a read-only file.
 class Dos {
  public:
-  Dos(Memory& memory, std::FILE* console);
+  Dos(Memory& memory, std::FILE* console, std::filesystem::path directory);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -38,6 +47,7 @@ class Dos {
 
   Memory& memory;
   std::FILE* console;
+  std::filesystem::path directory;
   std::array<int, HandleCount> files;
 };
 

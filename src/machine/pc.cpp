@@ -13,7 +13,7 @@ Pc::Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console)
       vga_(settings.granularityKb),
       videoBios(settings.card, memory_, vga_,
                 [this](VideoMode mode) { host_.VideoModeChanged(*this, mode); }),
-      dos(memory_, console) {
+      dos(memory_, console, settings.directory) {
   irqHandlers[1] = IrqHandler{&Keyboard::BiosHandler, this};
   startupIrqHandlers = irqHandlers;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 namespace machine {
 
@@ -17,6 +18,8 @@ struct Settings {
   uint32_t granularityKb = 64;             // window granularity of the VESA BIOS
   uint32_t conventionalFree = 600 * 1024;  // free conventional memory when the program starts
   uint32_t extendedFree = 15 * 1024 * 1024;
+  // The host directory that DOS shows as its current directory, as an emulator mounts one.
+  std::filesystem::path directory = ".";
 };
 
 // Largest amounts the machine can be given: conventional memory ends at the display window, and

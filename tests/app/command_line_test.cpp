@@ -56,6 +56,36 @@ TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
   EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "without write permission";
 }
 
+TEST(CommandLine, DirIsTheCurrentDirectoryOfDos) {
+  const TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.Path() / "pages");
+  std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", directory.Path() / "pages" / "vrk.nfo");
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless --dir=pages").status, 0);
+
+  directory.Write("file", "");
+  const struct {
+    const char* arguments;
+    const char* says;
+  } errors[] = {
+      {"--dir=missing", "vrk-info: --dir: 'missing' does not exist\n"},
+      {"--dir=file", "vrk-info: --dir: 'file' is not a directory\n"},
+      {"--dir=pages/vrk.nfo", "vrk-info: --dir: 'pages/vrk.nfo' is not a directory\n"},
+      {"--dir=", "vrk-info: --dir takes a directory\n"},
+  };
+  for (const auto& e : errors) {
+    const auto run = RunViewer(directory.Path(), std::string("--host=headless ") + e.arguments);
+    EXPECT_EQ(run.status, 64) << e.arguments;
+    EXPECT_EQ(run.err, std::string(e.says) + "Try 'vrk-info --help'.\n") << e.arguments;
+  }
+}
+
+TEST(CommandLine, VersionComesFromTheBuild) {
+  const TemporaryDirectory directory;
+  const auto run = RunViewer(directory.Path(), "--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "vrk-info " VRK_VERSION "\n");
+}
+
 TEST(CommandLine, WrongOptionsAreExplained) {
   const TemporaryDirectory directory;
   const struct {
@@ -81,8 +111,9 @@ TEST(CommandLine, HelpListsTheOptions) {
   const TemporaryDirectory directory;
   const auto run = RunViewer(directory.Path(), "--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--machine=", "--granularity=", "--conventional=", "--extended=",
-                             "--host=", "--keys=", "--screenshot=", "--trace="}) {
+  for (const char* option :
+       {"--machine=", "--granularity=", "--conventional=", "--extended=", "--host=", "--keys=",
+        "--screenshot=", "--trace=", "--dir=", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }

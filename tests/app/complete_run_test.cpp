@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "hosts/key_script.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_pages.h"

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "display/error_exit.h"
-#include "machine/fault.h"
 #include "support/temporary_directory.h"
 #include "support/test_pc.h"
 

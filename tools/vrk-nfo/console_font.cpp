@@ -170,8 +170,10 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
           bytes.begin() + static_cast<std::ptrdiff_t>(glyphs.offset + *source[code] * 16);
       std::copy(glyph, glyph + 16, result.font.begin() + code * 16);
     } else if (Needed(code)) {
-      missing += (missing.empty() ? "" : ", ") + ("0x" + Hex(code, 2)) + " (U+" +
-                 Hex(Cp437[code], 4) + ")";
+      // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....
+      if (!missing.empty()) missing += ", ";
+      missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(Cp437[code], 4));
+      missing += ')';
     }
   }
   if (!missing.empty()) result.error = "the font has no glyph for " + missing;
@@ -194,7 +196,7 @@ FontResult ReadConsoleFont(const std::filesystem::path& path) {
   if (failed) return Failure("cannot read '" + path.string() + "'");
   // A small gzip file can unpack to gigabytes; no console font comes near this size.
   if (bytes.size() > MaxFontFileSize) {
-    return Failure("'" + path.string() + "' is too large for a console font");
+    return Failure(path.string() + " is too large for a console font");
   }
   FontResult result = ParseConsoleFont(bytes);
   if (!result.error.empty()) result.error = path.string() + ": " + result.error;
@@ -202,11 +204,12 @@ FontResult ReadConsoleFont(const std::filesystem::path& path) {
 }
 
 std::vector<uint8_t> WritePsf2(const FontBytes& font) {
-  std::vector<uint8_t> out;
+  // Starts as the magic rather than inserting it into an empty vector, which GCC 12 wrongly
+  // reports as an overflow.
+  std::vector<uint8_t> out(std::begin(Psf2Magic), std::end(Psf2Magic));
   auto le32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  out.insert(out.end(), std::begin(Psf2Magic), std::end(Psf2Magic));
   for (const uint32_t field : {0u, Psf2HeaderSize, Psf2HasTable, 256u, 16u, 16u, 8u}) le32(field);
   out.insert(out.end(), font.begin(), font.end());
   for (const char32_t c : Cp437) {

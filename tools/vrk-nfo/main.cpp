@@ -27,6 +27,7 @@ constexpr char UsageText[] =
     "Usage: vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO\n"
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
+    "       vrk-nfo --help | --version\n"
     "\n"
     "Makes, checks and takes apart the data file of vrk-info.\n"
     "\n"
@@ -206,6 +207,10 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage("no command");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(UsageText, stdout);
+    return Ok;
+  }
+  if (args[0] == "--version") {
+    std::puts("vrk-nfo " VRK_VERSION);
     return Ok;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
