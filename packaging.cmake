@@ -15,7 +15,7 @@ own code runs on an emulated 386 with a VGA, a VESA BIOS, DOS and a keyboard
 controller, shown in a window, in a terminal or headless.
 .
 vrk-nfo makes, checks and takes apart the viewer's data file, VRK.NFO, from a
-Linux console font and a GIF logo.")
+Linux console font and any picture.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

@@ -1,12 +1,17 @@
 // What one frame costs the terminal host in each drawing mode: libchafa turning the 640 x 480
-// screen into cells or an image, and how many bytes the terminal is sent for it.
+// screen into cells or an image, and how many bytes the terminal is sent for it; and what finding
+// the screen's text and placing it in the cells costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/text_overlay.h"
+#include "hosts/terminal/text_recogniser.h"
+#include "support/font_watching_run.h"
 
 namespace {
 
@@ -50,6 +55,49 @@ BENCHMARK_CAPTURE(Render, sixel_640x480, hosts::TerminalMode::sixel, {100, 40, 8
 BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
+    ->Unit(benchmark::kMillisecond);
+
+using vrk::test::RunWatchingTheFont;
+
+// The whole screen read afresh, as on the first frame.
+void RecogniseWholeScreen(benchmark::State& state) {
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
+  const std::vector<uint8_t> blank(viewer.screen.size(), 0xFF);
+  hosts::TextRecogniser recogniser(*viewer.font);
+  size_t runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    recogniser.Recognise(blank);
+    state.ResumeTiming();
+    runs = recogniser.Recognise(viewer.screen).size();
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(RecogniseWholeScreen)->Unit(benchmark::kMillisecond);
+
+// Right and Left in turn: only the panel changed.
+void RecogniseAfterAKey(benchmark::State& state) {
+  const std::vector<uint8_t> views[] = {RunWatchingTheFont({}).screen,
+                                        RunWatchingTheFont({"right"}).screen};
+  hosts::TextRecogniser recogniser(*RunWatchingTheFont({}).font);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
+}
+BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
+
+// The recognised text placed in the cells, with the text taken out of the picture.
+void PlaceText(benchmark::State& state, hosts::TerminalSize size) {
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({"right"});
+  hosts::TextRecogniser recogniser(*viewer.font);
+  const std::vector<hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
+  const hosts::PictureLayout layout = *hosts::FitPicture(hosts::TerminalMode::truecolor, size);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(hosts::PlaceText(viewer.screen, runs, layout).text.size());
+  }
+}
+BENCHMARK_CAPTURE(PlaceText, where_it_stands_80x30, hosts::TerminalSize{80, 30, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlaceText, text_rows_80x24, hosts::TerminalSize{80, 24, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures the window in a virtual X server (Xvfb): the viewer's CPU use while it waits for a key,
-# the time from a key press to the frame that shows it, and the fade's real length. The viewer
-# logs its key presses and frames (VRK_SDL_FRAME_LOG); the figures come from that log and from
-# /proc. Usage: scripts/measure-sdl.sh [build-dir]   (default: build)
+# the time from a key press to the frame that shows it, the fade's real length and the peak
+# resident memory. The viewer logs its key presses and frames (VRK_SDL_FRAME_LOG); the figures
+# come from that log and from /proc. Usage: scripts/measure-sdl.sh [build-dir]   (default: build)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tests/scripts/sdl_session.sh "${1:-build}"
@@ -39,6 +39,9 @@ latency=$(awk -v f="$frame_ms" '
   END { printf "%d keys: mean %.1f ms (%.2f frames), worst %.1f ms (%.2f frames)", n, sum / n, sum / n / f, max, max / f }
 ' "$work/frames.log")
 
+# The peak resident memory so far; the fade that follows takes no more.
+peak=$(awk '/^VmHWM:/ { printf "%.1f MiB", $2 / 1024 }' /proc/"$viewer_pid"/status)
+
 xdotool key Escape
 expect_exit 0
 # The fade's length is its first frame to its last, plus the frame that the last one stays up.
@@ -52,3 +55,4 @@ fade=$(awk -v f="$frame_ms" '
 echo "CPU while waiting for a key, ${idle_seconds} s: ${idle_cpu}"
 echo "Key to frame: ${latency}"
 echo "Fade: ${fade}"
+echo "Peak memory before the fade: ${peak}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the viewer and vrk-nfo, as docs/performance.md reports them: wall-clock
-# times with hyperfine (no shell in between) and peak resident memory with GNU time, each in a
-# scratch directory holding the default data file. RUNS (default 30) sets hyperfine's runs.
+# times with hyperfine (no shell in between; the median, and the median against that of --help)
+# and peak resident memory with GNU time, each in a scratch directory holding the default data
+# file. RUNS (default 30) sets hyperfine's runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
@@ -11,11 +12,14 @@ viewer=$PWD/build/vrk-info
 nfo=$PWD/build/vrk-nfo
 font=/usr/share/consolefonts/default8x16.psf.gz
 logo=$PWD/build/vorkel-logo.gif
+photo=$PWD/docs/pictures/rocket.jpg
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/VRK.NFO "$work/"
 cd "$work"
+# A photograph as a camera of today takes it: 4000 x 3000 pixels, JPEG quality 90.
+convert "$photo" -resize '4000x3000!' -quality 90 large.jpg
 
 names=(
   "process start only (--help)"
@@ -24,6 +28,8 @@ names=(
   "three keys, screenshot, exit"
   "start-up failure (no VGA)"
   "vrk-nfo build"
+  "vrk-nfo build from a 4000 x 3000 JPEG"
+  "vrk-nfo preview"
   "vrk-nfo check"
 )
 commands=(
@@ -33,6 +39,8 @@ commands=(
   "$viewer --host=headless --keys=right,right,down --screenshot=$work/shot.png"
   "$viewer --host=headless --machine=ega"
   "$nfo build --font $font --logo $logo -o $work/built.nfo"
+  "$nfo build --font $font --logo $work/large.jpg -o $work/photo.nfo"
+  "$nfo preview $work/VRK.NFO -o $work/preview.png"
   "$nfo check $work/VRK.NFO"
 )
 
@@ -47,16 +55,19 @@ peak_kb() {
   done | sort -n | sed -n 3p
 }
 
-echo "| run | mean | min | peak memory |"
-echo "|---|---|---|---|"
+echo "| run | median | mean | min | against --help | peak memory |"
+echo "|---|---|---|---|---|---|"
 for i in "${!commands[@]}"; do
   read -r -a words <<<"${commands[$i]}"
   kb=$(peak_kb "${words[@]}")
   python3 - "$i" "${names[$i]}" "$kb" <<'EOF'
 import json, sys
 index, name, kb = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-result = json.load(open("times.json"))["results"][index]
-print(f"| {name} | {result['mean'] * 1000:.1f} ms ± {result['stddev'] * 1000:.1f} | "
-      f"{result['min'] * 1000:.1f} ms | {kb / 1024:.1f} MiB |")
+results = json.load(open("times.json"))["results"]
+result = results[index]
+print(f"| {name} | {result['median'] * 1000:.1f} ms | "
+      f"{result['mean'] * 1000:.1f} ms ± {result['stddev'] * 1000:.1f} | "
+      f"{result['min'] * 1000:.1f} ms | {result['median'] / results[0]['median']:.2f} | "
+      f"{kb / 1024:.1f} MiB |")
 EOF
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs when any is missing. Usage: scripts/setup.sh
-# [LIST]...: LIST is a folder of scripts/packages.d/ ("build": building and running; "test": the
-# tests, benchmarks, fuzzing and measurements); without one, every list. Safe to run again: it
+# [LIST]...: LIST is a folder of scripts/packages.d/ ("build": building and running; "web": building
+# the web page; "test": the tests, benchmarks, fuzzing and measurements); without one, every list. Safe to run again: it
 # does nothing when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +28,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# npm comes with NodeSource's nodejs, and conflicts with it as a package; Debian's nodejs needs it.
+if printf '%s\n' "${wanted[@]}" | grep -qx nodejs && ! command -v npm >/dev/null; then
+  echo "setup: installing npm"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq npm
 fi

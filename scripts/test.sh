@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build test
 # Configured for /usr, as a Debian package is: the package test makes one from this build.
 scripts/build.sh -DVRK_TESTS=ON -DVRK_BENCHMARKS=ON -DCMAKE_INSTALL_PREFIX=/usr
+# The web page too, and the npm packages of its tests in the browser (tests/web).
+scripts/web.sh
+npm ci --prefix tests/web --no-audit --no-fund
 ctest --test-dir build --output-on-failure -j2
 
 # -O1, as the sanitizers' authors advise: at -O0 every std::fill runs byte by byte through the

@@ -42,7 +42,7 @@ void TextPanel::PanelText(uint32_t x, uint32_t y, std::string_view text, uint8_t
 }
 
 void TextPanel::PanelReset() {
-  std::ranges::fill(pixels, PanelBackground);
+  std::fill(pixels.begin(), pixels.end(), PanelBackground);
   PanelHLine(0, 0, PanelWidth, PanelFrame);
   PanelHLine(0, PanelHeight - 1, PanelWidth, PanelFrame);
   PanelVLine(0, 0, PanelHeight, PanelFrame);

@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "launcher/dos_directory.h"
 #include "launcher/options.h"
+#include "launcher/run_program.h"
 #include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -92,17 +90,6 @@ OpenedHost OpenHost(const vrk::Options& options) {
   return OpenAutomaticHost(options);
 }
 
-int RunMachine(const machine::Settings& settings, machine::Host& host, machine::Trace& trace) {
-  machine::Pc pc(settings, host, trace, stderr);
-  vrk::Platform platform(pc);
-  vrk::Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    return exit.status;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +119,7 @@ int main(int argc, char** argv) {
   try {
     machine::Settings settings = options.machine;
     settings.directory = directory.path;
-    const int status = RunMachine(settings, *host, trace);
+    const int status = vrk::RunProgram(settings, *host, trace, stderr);
     if (const std::string error = host->OutputError(); !error.empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", error.c_str());
       return CannotCreateOutput;

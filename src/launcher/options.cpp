@@ -161,7 +161,9 @@ Where the screen is shown:
   --scale=N             window scale (sdl; default: the largest that fits, at most 3)
   --fullscreen          start in fullscreen (sdl)
   --terminal-mode=MODE  force a terminal drawing mode (terminal): kitty, sixel,
-                        iterm2, truecolor or 256 (default auto: what the terminal offers)
+                        iterm2, truecolor or 256 (default auto: what the terminal offers);
+                        truecolor and 256 draw the picture in symbols with the screen's
+                        text over it in real characters, to read and copy
   --keys=LIST           keys to press, comma-separated (headless): esc, up, down,
                         left, right, pause, enter, space, letters, digits, f1..f12,
                         or raw keyboard controller bytes such as 0x1d

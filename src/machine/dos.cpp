@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "machine/fault.h"
 
@@ -50,7 +51,8 @@ char Upper(char c) {
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return Upper(x) == Upper(y); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 }  // namespace
@@ -72,13 +74,11 @@ std::optional<std::string> FindDosName(const std::filesystem::path& directory,
 }
 
 Dos::Dos(Memory& memory, std::FILE* console, std::filesystem::path directory)
-    : memory(memory), console(console), directory(std::move(directory)) {
-  files.fill(-1);
-}
+    : memory(memory), console(console), directory(std::move(directory)) {}
 
 Dos::~Dos() {
-  for (const int fd : files) {
-    if (fd >= 0) ::close(fd);
+  for (const OpenFile& file : files) {
+    if (file.fd >= 0) ::close(file.fd);
   }
 }
 
@@ -128,7 +128,7 @@ void Dos::Open(vrk::RegisterBlock& r) {
     return Fail(r, PathNotFound);
   }
   uint16_t handle = FirstFileHandle;
-  while (handle < HandleCount && files[handle] >= 0) ++handle;
+  while (handle < HandleCount && files[handle].fd >= 0) ++handle;
   if (handle == HandleCount) return Fail(r, TooManyOpenFiles);
 
   const std::optional<std::string> hostName = FindDosName(directory, name);
@@ -143,40 +143,59 @@ void Dos::Open(vrk::RegisterBlock& r) {
     ::close(fd);
     return Fail(r, AccessDenied);
   }
-  files[handle] = fd;
+  files[handle] = {fd, std::vector<uint8_t>(ReadBufferSize), 0, 0};
   Succeed(r, handle);
 }
 
-int* Dos::HostFile(uint16_t handle) {
-  if (handle < FirstFileHandle || handle >= HandleCount || files[handle] < 0) return nullptr;
+Dos::OpenFile* Dos::HostFile(uint16_t handle) {
+  if (handle < FirstFileHandle || handle >= HandleCount || files[handle].fd < 0) return nullptr;
   return &files[handle];
 }
 
 void Dos::Close(vrk::RegisterBlock& r) {
-  int* const fd = HostFile(r.Bx());
-  if (fd == nullptr) return Fail(r, InvalidHandle);
-  ::close(*fd);
-  *fd = -1;
+  OpenFile* const file = HostFile(r.Bx());
+  if (file == nullptr) return Fail(r, InvalidHandle);
+  ::close(file->fd);
+  *file = {};
   Succeed(r, r.Ax());
 }
 
 void Dos::Read(vrk::RegisterBlock& r) {
-  int* const fd = HostFile(r.Bx());
-  if (fd == nullptr) return Fail(r, InvalidHandle);
+  OpenFile* const file = HostFile(r.Bx());
+  if (file == nullptr) return Fail(r, InvalidHandle);
   const uint32_t address = DsDx(r);
   if (!memory.Contains(address, r.Cx())) return Fail(r, AccessDenied);
-  const std::span<uint8_t> destination = memory.Bytes(address, r.Cx());
   size_t total = 0;
-  while (total < destination.size()) {
-    const ssize_t got = ::read(*fd, destination.data() + total, destination.size() - total);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return Fail(r, AccessDenied);
-    }
-    total += static_cast<size_t>(got);
-  }
+  if (!ReadFile(*file, memory.Bytes(address, r.Cx()), total)) return Fail(r, AccessDenied);
   Succeed(r, static_cast<uint16_t>(total));
+}
+
+bool Dos::ReadFile(OpenFile& file, std::span<uint8_t> destination, size_t& total) {
+  while (total < destination.size()) {
+    const size_t wanted = destination.size() - total;
+    if (file.next == file.end) {
+      // A read of a whole buffer or more goes straight to its destination.
+      const bool direct = wanted >= file.buffer.size();
+      uint8_t* const into = direct ? destination.data() + total : file.buffer.data();
+      const ssize_t got = ::read(file.fd, into, direct ? wanted : file.buffer.size());
+      if (got == 0) return true;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (direct) {
+        total += static_cast<size_t>(got);
+        continue;
+      }
+      file.next = 0;
+      file.end = static_cast<size_t>(got);
+    }
+    const size_t taken = std::min(wanted, file.end - file.next);
+    std::memcpy(destination.data() + total, file.buffer.data() + file.next, taken);
+    file.next += taken;
+    total += taken;
+  }
+  return true;
 }
 
 void Dos::EndProcess(vrk::RegisterBlock& r) {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/memory.h"
 #include "machine/register_block.h"
@@ -22,7 +24,8 @@ std::optional<std::string> FindDosName(const std::filesystem::path& directory,
 // INT 21h over the host's files in `directory`, the current directory of DOS: print (09h), open
 // (3Dh), close (3Eh), read (3Fh) and end of process (4Ch). The host file is only ever opened for
 // reading: the program never writes, and a file without write permission is refused for
-// read-write opens the way DOS refuses a read-only file.
+// read-write opens the way DOS refuses a read-only file. Reads go through a buffer per open file,
+// as DOS read whole sectors into its own buffers and handed out the bytes asked for.
 class Dos {
  public:
   Dos(Memory& memory, std::FILE* console, std::filesystem::path directory);
@@ -35,6 +38,14 @@ class Dos {
  private:
   static constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
   static constexpr uint16_t HandleCount = 20;
+  static constexpr size_t ReadBufferSize = 16 * 1024;
+
+  struct OpenFile {
+    int fd = -1;
+    std::vector<uint8_t> buffer;
+    size_t next = 0;  // the bytes at [next, end) of the buffer are the file's next ones
+    size_t end = 0;
+  };
 
   void Print(vrk::RegisterBlock& registers);
   void Open(vrk::RegisterBlock& registers);
@@ -43,12 +54,14 @@ class Dos {
   [[noreturn]] void EndProcess(vrk::RegisterBlock& registers);
 
   std::string NameAt(uint32_t address);
-  int* HostFile(uint16_t handle);
+  OpenFile* HostFile(uint16_t handle);
+  // Reads into destination until it is full or the file ends; false when the host's read fails.
+  static bool ReadFile(OpenFile& file, std::span<uint8_t> destination, size_t& total);
 
   Memory& memory;
   std::FILE* console;
   std::filesystem::path directory;
-  std::array<int, HandleCount> files;
+  std::array<OpenFile, HandleCount> files;
 };
 
 }  // namespace machine

@@ -14,6 +14,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // The PC is switched on: the host may hook its interrupts, as a resident program would.
+  virtual void PoweredOn(Pc&) {}
+
   // The emulated clock.
   virtual Nanoseconds Now() = 0;
   // The program cannot go on before `deadline` (it waits for the retrace): let the time pass,

@@ -11,10 +11,10 @@ Memory::Memory(const Settings& settings, Trace& trace)
     : trace(trace),
       bytes(ExtendedBase + std::min(settings.extendedFree, MaxExtendedFree)),
       conventionalNext(ConventionalEnd - std::min(settings.conventionalFree, MaxConventionalFree)),
-      extendedEnd(static_cast<uint32_t>(bytes.size())) {}
+      extendedEnd(static_cast<uint32_t>(bytes.Size())) {}
 
 bool Memory::Contains(uint32_t address, uint32_t size) const {
-  return address <= bytes.size() && size <= bytes.size() - address;
+  return address <= bytes.Size() && size <= bytes.Size() - address;
 }
 
 std::span<uint8_t> Memory::Bytes(uint32_t address, uint32_t size) {
@@ -22,7 +22,7 @@ std::span<uint8_t> Memory::Bytes(uint32_t address, uint32_t size) {
     throw MachineFault("memory access outside the machine at " + std::to_string(address) + ", " +
                        std::to_string(size) + " bytes");
   }
-  return std::span<uint8_t>(bytes).subspan(address, size);
+  return bytes.Bytes().subspan(address, size);
 }
 
 std::optional<uint32_t> Memory::AllocConventional(uint32_t size) {

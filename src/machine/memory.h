@@ -4,10 +4,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "machine/settings.h"
 #include "machine/trace.h"
+#include "machine/zeroed_pages.h"
 
 namespace machine {
 
@@ -37,7 +37,7 @@ class Memory {
                                    uint32_t size);
 
   Trace& trace;
-  std::vector<uint8_t> bytes;
+  ZeroedPages bytes;
   uint32_t conventionalNext;
   uint32_t extendedNext = ExtendedBase;
   uint32_t extendedEnd;

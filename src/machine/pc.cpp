@@ -16,6 +16,7 @@ Pc::Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console)
       dos(memory_, console, settings.directory) {
   irqHandlers[1] = IrqHandler{&Keyboard::BiosHandler, this};
   startupIrqHandlers = irqHandlers;
+  host_.PoweredOn(*this);
 }
 
 void Pc::Interrupt(uint8_t number, vrk::RegisterBlock& registers) {

@@ -1,6 +1,6 @@
 #include "machine/vga.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "machine/fault.h"
 
@@ -11,7 +11,7 @@ Vga::Vga(uint32_t granularityKb) : granularityKb(granularityKb), displayMemory(D
 void Vga::SetMode(VideoMode newMode) {
   mode = newMode;
   windowPosition = 0;
-  std::fill(displayMemory.begin(), displayMemory.end(), uint8_t{0});
+  displayMemory.Clear();
 }
 
 bool Vga::SetWindowPosition(uint16_t position) {
@@ -25,7 +25,7 @@ std::span<uint8_t> Vga::Window(uint32_t offset, uint32_t size) {
     throw MachineFault("access past the end of the display window");
   }
   const uint32_t start = uint32_t{windowPosition} * granularityKb * 1024 + offset;
-  return std::span<uint8_t>(displayMemory).subspan(start, size);
+  return displayMemory.Bytes().subspan(start, size);
 }
 
 bool Vga::InRetrace(Nanoseconds now) {
@@ -66,7 +66,7 @@ void Vga::WriteAttribute(uint8_t value) {
 }
 
 std::span<const uint8_t> Vga::Screen() const {
-  return std::span<const uint8_t>(displayMemory).first(ScreenWidth * ScreenHeight);
+  return std::as_const(displayMemory).Bytes().first(ScreenWidth * ScreenHeight);
 }
 
 }  // namespace machine

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "machine/zeroed_pages.h"
 
 namespace machine {
 
@@ -58,7 +59,7 @@ class Vga {
 
   uint32_t granularityKb;
   VideoMode mode = VideoMode::text;
-  std::vector<uint8_t> displayMemory;
+  ZeroedPages displayMemory;
   uint16_t windowPosition = 0;
   std::array<uint8_t, 768> dac{};
   uint32_t dacWrite = 0;  // entry * 3 + component of the next data write

@@ -24,37 +24,42 @@ class LogoDecoder {
                   Palette& palette);
 
  private:
+  // A table entry: the code of its string without the last character, and where the whole
+  // string already stands in the output (length 1 when it cannot be copied from there).
+  struct Entry {
+    uint32_t start = 0;
+    uint16_t length = 0;
+    uint16_t prefix = 0;
+  };
+
   bool ReadHeader(Palette& palette);
   bool DecodeCodes(std::span<uint8_t, LogoSize> output);
   bool ReadInput(uint32_t count);
   void ConvertPalette(Palette& palette) const;
-  bool ReadSubBlock();
-  bool NextDataByte(uint8_t& byte);
-  bool ReadCode();
-  void ResetCodeWidth();
-  bool DecodeString();
-  void WriteString(std::span<uint8_t, LogoSize> output, uint32_t& position);
-  void AddTableEntry();
+  // The size of the next data sub-block, read into the input buffer; 0 when the read fails or
+  // the block is the terminator.
+  uint32_t ReadSubBlock();
+  // The string of a code walked down the tables, and its first character; length 0 when it is
+  // longer than the decode stack holds.
+  struct Walked {
+    uint32_t length = 0;
+    uint32_t first = 0;
+  };
+  // Writes the string of code, then extra if it is a character (below 0x100), from position on,
+  // as far as the output goes.
+  Walked WalkString(uint32_t code, uint32_t extra, std::span<uint8_t, LogoSize> output,
+                    uint32_t position);
 
   Platform* platform = nullptr;
   uint16_t fileHandle = 0;
 
   std::array<uint8_t, ColourTableSize> inputBuffer{};
-  uint16_t inputIndex = 0;
-  std::array<uint16_t, DecodeStackSize> decodeStack{};
-  std::array<uint16_t, TableSize> prefixTable{};
-  std::array<uint16_t, TableSize> suffixTable{};
-  uint16_t nextCode = 0;
-  uint16_t codeWidth = 0;
-  uint16_t maxCode = 0;
-  uint16_t stackCount = 0;
-  uint16_t bitsLeft = 0;
-  uint16_t blockBytesLeft = 0;
-  uint16_t firstChar = 0;
-  uint16_t curCode = 0;
-  uint16_t oldCode = 0;
-  uint16_t inCode = 0;
-  uint16_t bitBuffer = 0;
+  std::array<uint8_t, DecodeStackSize> decodeStack{};
+  std::array<Entry, TableSize> table{};
+  std::array<uint8_t, TableSize> suffixTable{};
+  // Carried from one logo to the next, as a stream that does not start with a clear code uses them.
+  uint32_t oldCode = 0;
+  uint32_t firstChar = 0;
 };
 
 }  // namespace vrk

@@ -107,6 +107,26 @@ TEST_F(FileReadTest, EndOfFileEndsTheReadWithoutFailure) {
   EXPECT_EQ(platform.FileRead(handle, destination, 0).bytesRead, 0u);
 }
 
+// DOS keeps what it read ahead of the program; small reads and large ones, across the edges of
+// what it holds, still give the file's bytes in order, one call each.
+TEST_F(FileReadTest, ReadsOfAnySizeGiveTheFileInOrder) {
+  const std::string contents = Pattern(60000);
+  ASSERT_EQ(platform.AllocBounceBuffer(), 0u);
+  const uint16_t handle = Open(contents);
+  const uint32_t destination = *platform.AllocExtended(60000);
+  uint32_t at = 0;
+  for (const uint32_t size : {1u, 255u, 16000u, 400u, 20000u, 3u, 16384u, 6957u}) {
+    SCOPED_TRACE(size);
+    const vrk::FileReadResult result = platform.FileRead(handle, destination + at, size);
+    EXPECT_FALSE(result.failed);
+    ASSERT_EQ(result.bytesRead, size);
+    at += size;
+  }
+  EXPECT_EQ(at, 60000u);
+  EXPECT_EQ(Bytes(platform, destination, 60000), contents);
+  EXPECT_EQ(Count(machine.TraceText(), "int 21 in "), 1u + 8u) << "the open, then one per read";
+}
+
 TEST_F(FileReadTest, ClosedHandleFails) {
   ASSERT_EQ(platform.AllocBounceBuffer(), 0u);
   const uint16_t handle = Open(Pattern(10));

@@ -1,7 +1,9 @@
 #include "resources/logo_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "data_file_fixture.h"
@@ -22,6 +24,140 @@ CodePacker Literals(std::span<const uint8_t> pixels) {
   codes.PutTracked(256);
   for (const uint8_t pixel : pixels) codes.PutTracked(pixel);
   codes.PutTracked(257);
+  return codes;
+}
+
+// The plain LZW decoder that DecodeLogo must agree with in everything it decides: every code
+// walked down the tables onto a stack, the code stream taken a byte at a time from sub-blocks
+// that are read when a byte is needed. Like the viewer's, it keeps OldCode and FirstChar from
+// one logo to the next.
+class StackDecoder {
+ public:
+  // data is what follows the code-size byte; reads counts the DOS reads of sub-blocks.
+  bool Decode(std::span<const uint8_t> data, std::span<uint8_t> logo, uint32_t& reads) {
+    size_t at = 0;
+    uint32_t blockLeft = 0;
+    uint32_t bitBuffer = 0;
+    uint32_t bitsLeft = 0;
+    const auto nextByte = [&](uint32_t& byte) {
+      if (blockLeft == 0) {
+        ++reads;
+        blockLeft = data[at++];
+        if (blockLeft == 0) return false;
+        ++reads;
+      }
+      byte = data[at++];
+      --blockLeft;
+      return true;
+    };
+    uint32_t width = 9;
+    uint32_t nextCode = 258;
+    uint32_t position = 0;
+    bool afterClear = false;
+    while (true) {
+      uint32_t code = bitsLeft == 0 ? 0 : bitBuffer >> (8 - bitsLeft);
+      for (uint32_t held = bitsLeft, needed = width - bitsLeft;; held += 8, needed -= 8) {
+        if (!nextByte(bitBuffer)) return false;
+        code += (bitBuffer & ((1u << std::min(needed, 8u)) - 1)) << held;
+        if (needed <= 8) {
+          bitsLeft = 8 - needed;
+          break;
+        }
+      }
+      if (code == 257) return true;
+      std::vector<uint16_t> stack;
+      if (code == 256) {
+        width = 9;
+        nextCode = 258;
+        afterClear = true;
+        continue;
+      }
+      if (afterClear) {
+        firstChar = oldCode = static_cast<uint16_t>(code);
+        stack.push_back(static_cast<uint16_t>(code));
+        afterClear = false;
+      } else {
+        const auto inCode = static_cast<uint16_t>(code);
+        if (code >= nextCode) {
+          stack.push_back(firstChar);
+          code = oldCode;
+        }
+        if (code >= 256) {
+          do {
+            if (stack.size() == 639) return false;
+            stack.push_back(suffix[code]);
+            code = prefix[code];
+          } while (code > 256);
+        }
+        stack.push_back(static_cast<uint16_t>(code));
+        firstChar = static_cast<uint16_t>(code);
+        if (nextCode < 4096) {
+          prefix[nextCode] = oldCode;
+          suffix[nextCode] = firstChar;
+          ++nextCode;
+          if (nextCode == (1u << width) && width < 12) ++width;
+        }
+        oldCode = inCode;
+      }
+      while (!stack.empty()) {
+        if (position < logo.size()) logo[position++] = static_cast<uint8_t>(stack.back());
+        stack.pop_back();
+      }
+    }
+  }
+
+ private:
+  std::array<uint16_t, 4096> prefix{};
+  std::array<uint16_t, 4096> suffix{};
+  uint16_t oldCode = 0;
+  uint16_t firstChar = 0;
+};
+
+// Random codes of every kind, each at the width the decoder reads it: literals, table codes
+// (often the latest, whose strings are the longest), the code being defined, codes past the
+// table, clear codes, runs long enough to fill the table, and mostly an end code. Streams that
+// define many codes as they go decode past the end of the logo.
+CodePacker RandomCodes(std::mt19937& random) {
+  CodePacker codes;
+  uint32_t nextCode = 258;
+  uint32_t width = 9;
+  bool afterClear = false;
+  const auto put = [&](uint32_t code) {
+    codes.Put(static_cast<uint16_t>(code), width);
+    if (code == 256) {
+      nextCode = 258;
+      width = 9;
+      afterClear = true;
+    } else if (afterClear) {
+      afterClear = false;
+    } else if (nextCode < 4096) {
+      ++nextCode;
+      if (nextCode == (1u << width) && width < 12) ++width;
+    }
+  };
+  const auto pick = [&](uint32_t low, uint32_t high) {
+    return std::uniform_int_distribution<uint32_t>(low, high)(random);
+  };
+  if (pick(0, 9) != 0) put(256);
+  const uint32_t count = pick(1, 6000);
+  const uint32_t defining = pick(0, 3) == 0 ? 150 : 20;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t kind = pick(0, 199);
+    if (kind == 0 || (defining > 100 && nextCode > 600)) {
+      put(256);
+    } else if (kind < 3) {
+      put(pick(std::min(nextCode, 4095u), 4095));
+    } else if (kind < defining && nextCode < 4096) {
+      put(nextCode);
+    } else if (kind < 100 || nextCode == 258) {
+      put(pick(0, 255));
+    } else if (kind < 150) {
+      put(pick(std::max(258u, nextCode - 8), nextCode - 1));
+    } else {
+      put(pick(258, nextCode - 1));
+    }
+  }
+  if (pick(0, 9) != 0) put(257);
   return codes;
 }
 
@@ -279,6 +415,35 @@ TEST_F(LogoDecoderTest, EmptySubBlockBeforeTheEndCodeFails) {
                     .Bytes(),
                 0);
   EXPECT_FALSE(Decode());
+}
+
+// The decoder against the plain stack decoder, on streams of every kind in sub-blocks of random
+// sizes: the same result, the same pixels (and the same untouched rest), the same reads.
+TEST_F(LogoDecoderTest, DecidesEverythingAsAPlainStackDecoderDoes) {
+  std::mt19937 random(13);
+  StackDecoder reference;
+  for (int run = 0; run < 120; ++run) {
+    SCOPED_TRACE(run);
+    const CodePacker codes = RandomCodes(random);
+    const auto blockSize = std::uniform_int_distribution<uint32_t>(1, 255)(random);
+    const std::vector<uint8_t> stream = SimpleStream(codes, blockSize);
+    std::vector<uint8_t> expected(LogoSize, 0xEE);
+    uint32_t expectedReads = 0;
+    // The stream's data sub-blocks start after the table, the separator, descriptor and code size.
+    const bool expectedResult =
+        reference.Decode(std::span(stream).subspan(779), expected, expectedReads);
+
+    MakePc();
+    uint32_t reads = 0;
+    machine->pc.HookInterrupt(0x21, [&](const RegisterBlock& in, RegisterBlock&) {
+      if (in.Ah() == 0x3F) ++reads;
+    });
+    WriteDataFile(stream, 0);
+    ASSERT_EQ(Decode(), expectedResult);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), Logo().begin()));
+    // The font, the table, the separator, the descriptor and the code size come first.
+    EXPECT_EQ(reads, 5 + expectedReads);
+  }
 }
 
 }  // namespace

@@ -9,42 +9,13 @@
 #include "console_font.h"
 #include "data_file_check.h"
 #include "gif_logo.h"
-#include "resources/data_file_fixture.h"
 #include "resources/logo_stream_builder.h"
-#include "support/run_binary.h"
+#include "vrk_nfo_fixture.h"
 
 namespace vrk::test {
 namespace {
 
 using nfo::DecodedGif;
-
-const std::string DefaultFont = "/usr/share/consolefonts/default8x16.psf.gz";
-
-struct CommandResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::vector<uint8_t> SlurpBytes(const std::filesystem::path& path) {
-  const std::string text = Slurp(path);
-  return {text.begin(), text.end()};
-}
-
-class VrkNfoTest : public DataFileFixture {
- protected:
-  CommandResult Run(const std::string& command) const {
-    const std::string full = "(" + command + ") >'" + (directory.Path() / "out.txt").string() +
-                             "' 2>'" + (directory.Path() / "err.txt").string() + "'";
-    const int status = std::system(full.c_str());
-    return {WEXITSTATUS(status), Slurp(directory.Path() / "out.txt"),
-            Slurp(directory.Path() / "err.txt")};
-  }
-  CommandResult Nfo(const std::string& arguments) const {
-    return Run(std::string(VRK_NFO_BINARY) + " " + arguments);
-  }
-  std::string Path(const std::string& name) const { return (directory.Path() / name).string(); }
-};
 
 // A 400 x 200 picture of exactly 256 distinct colours with long runs and busy parts, so the
 // encoders make every kind of code.
@@ -301,14 +272,17 @@ TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
-  directory.Write("tiny.gif", nfo::EncodeGif([] {
-                    DecodedGif tiny;
-                    tiny.width = 40;
-                    tiny.height = 20;
-                    tiny.pixels.resize(800);
-                    return tiny;
-                  }()));
   directory.Write("logo.gif", nfo::EncodeGif(TestPicture()));
+  directory.Write("notes.txt", std::string_view("not a picture\n"));
+  directory.Write("colours.txt", std::string_view("# the panel\n90 #202858\n12 #ffffff\n"));
+  directory.Write("typo.txt", std::string_view("90 202858\n"));
+  // A photograph cut short, as a failed download leaves it.
+  ASSERT_EQ(Run("cd '" + directory.Path().string() +
+                "' && convert -size 300x200 -seed 1 plasma: whole.jpg && head -c 3000 whole.jpg > "
+                "cut.jpg")
+                .status,
+            0);
+  const std::string build = "build --font " + DefaultFont + " --logo " + Path("logo.gif");
   struct Case {
     std::string arguments;
     int status;
@@ -318,15 +292,29 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
       {"", 64, "no command"},
       {"frobnicate", 64, "unknown command"},
       {"build --font " + DefaultFont, 64, "build needs"},
+      {build + " -o " + Path("x") + " --fit=fill", 64, "--fit takes contain, cover or stretch"},
+      {build + " -o " + Path("x") + " --dither=2", 64, "--dither takes a number from 0 to 1"},
+      {build + " -o " + Path("x") + " --dither=half", 64, "--dither takes a number"},
+      {build + " -o " + Path("x") + " --colours=" + Path("colours.txt"), 1,
+       "line 3: colour 12 has no role on the screen; the roles are 255 background, 0 text"},
+      {build + " -o " + Path("x") + " --colours=" + Path("typo.txt"), 1,
+       "line 1: expected 'INDEX #RRGGBB', found '90 202858'"},
+      {build + " -o " + Path("x") + " --colours=" + Path("none.txt"), 1, "cannot read"},
       {"build --font " + Path("none.psf") + " --logo " + Path("logo.gif") + " -o " + Path("x"), 1,
        "cannot open"},
-      {"build --font " + DefaultFont + " --logo " + Path("tiny.gif") + " -o " + Path("x"), 1,
-       "40 x 20 pixels; it must be 400 x 200"},
+      {"build --font " + DefaultFont + " --logo " + Path("notes.txt") + " -o " + Path("x"), 1,
+       "notes.txt: cannot read the picture: "},
       {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,
        "cannot read"},
-      {"build --font " + DefaultFont + " --logo " + Path("logo.gif") + " -o " + Path("no/x"), 73,
-       "cannot write"},
+      {"build --font " + DefaultFont + " --logo " + Path("cut.jpg") + " -o " + Path("x"), 1,
+       "cut.jpg: cannot read the picture: Premature end of input file"},
+      {build + " -o " + Path("no/x"), 73, "cannot write"},
       {"check " + Path("none.nfo"), 1, "cannot read"},
+      {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},
+      {"preview " + Path("notes.txt"), 64, "preview needs VRK.NFO -o SCREEN.png"},
+      {"preview " + Path("notes.txt") + " -o " + Path("x") + " --keys=down,hyper", 64, "--keys: "},
+      {"preview " + Path("notes.txt") + " -o " + Path("x"), 1,
+       "the viewer stops with status 7: ERROR: file read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -337,7 +325,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "x"));
   const CommandResult help = Nfo("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO"),
+  EXPECT_NE(help.out.find("vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO"),
             std::string::npos);
 }
 

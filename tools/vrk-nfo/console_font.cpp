@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "cp437.h"
+#include "machine/cp437.h"
 
 namespace vrk::nfo {
 namespace {
@@ -152,7 +152,7 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
       for (const char32_t c : glyphs.characters[glyph]) glyphOf[c] = glyph;
     }
     for (uint32_t code = 0; code < 256; ++code) {
-      auto found = glyphOf.find(Cp437[code]);
+      auto found = glyphOf.find(machine::Cp437[code]);
       // The sharp s doubles as a beta; either will do.
       if (found == glyphOf.end() && code == 0xE1) found = glyphOf.find(U'\u03B2');
       if (found != glyphOf.end()) source[code] = found->second;
@@ -172,7 +172,7 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
     } else if (Needed(code)) {
       // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....
       if (!missing.empty()) missing += ", ";
-      missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(Cp437[code], 4));
+      missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(machine::Cp437[code], 4));
       missing += ')';
     }
   }
@@ -212,7 +212,7 @@ std::vector<uint8_t> WritePsf2(const FontBytes& font) {
   };
   for (const uint32_t field : {0u, Psf2HeaderSize, Psf2HasTable, 256u, 16u, 16u, 8u}) le32(field);
   out.insert(out.end(), font.begin(), font.end());
-  for (const char32_t c : Cp437) {
+  for (const char32_t c : machine::Cp437) {
     // UTF-8 of one character, then the end of the glyph's entry.
     if (c < 0x80) {
       out.push_back(static_cast<uint8_t>(c));

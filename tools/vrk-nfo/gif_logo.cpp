@@ -87,7 +87,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes) {
     result.error = "the GIF has no colour table";
     return result;
   }
-  for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
+  result.colourCount = static_cast<uint32_t>(std::min(map->ColorCount, 256));
+  for (uint32_t i = 0; i < result.colourCount; ++i) {
     result.colours[3 * i] = map->Colors[i].Red;
     result.colours[3 * i + 1] = map->Colors[i].Green;
     result.colours[3 * i + 2] = map->Colors[i].Blue;
@@ -129,8 +130,11 @@ LogoStream MakeLogoStream(std::span<const uint8_t> gif) {
   if (MeetsHeaderContract(gif) && CheckLogoStream(gif.subspan(GifHeaderSize), 0).empty()) {
     return Stream(gif, true);
   }
-  const std::vector<uint8_t> encoded = EncodeGif(image);
-  return Stream(encoded, false);
+  return EncodeLogoStream(image);
+}
+
+LogoStream EncodeLogoStream(const DecodedGif& image) {
+  return Stream(EncodeGif(image), false);
 }
 
 }  // namespace vrk::nfo

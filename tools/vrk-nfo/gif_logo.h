@@ -14,6 +14,7 @@ struct DecodedGif {
   uint32_t height = 0;
   std::vector<uint8_t> pixels;
   std::array<uint8_t, 768> colours{};  // red, green, blue; entries past the GIF's own are black
+  uint32_t colourCount = 0;            // entries in the GIF's own table
   std::string error;
 };
 
@@ -30,5 +31,8 @@ struct LogoStream {
 
 // The logo stream of a data file from any GIF of a 400 x 200 image.
 LogoStream MakeLogoStream(std::span<const uint8_t> gif);
+
+// The logo stream of a 400 x 200 image, encoded by giflib.
+LogoStream EncodeLogoStream(const DecodedGif& image);
 
 }  // namespace vrk::nfo

@@ -1,5 +1,6 @@
 // vrk-nfo: makes, checks and takes apart the viewer's data file.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,14 @@
 
 #include "console_font.h"
 #include "data_file_check.h"
+#include "data_file_layout.h"
 #include "gif_logo.h"
+#include "hosts/key_script.h"
 #include "indexed_png.h"
+#include "picture_logo.h"
+#include "preview.h"
 #include "resources/data_file.h"
+#include "role_colours.h"
 
 namespace {
 
@@ -24,20 +30,42 @@ constexpr int UsageError = 64;
 constexpr int CannotWrite = 73;
 
 constexpr char UsageText[] =
-    "Usage: vrk-nfo build --font FONT --logo LOGO.gif -o VRK.NFO\n"
+    "Usage: vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO [--fit=contain|cover|stretch]\n"
+    "                     [--dither=0..1] [--colours=FILE]\n"
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
+    "       vrk-nfo preview VRK.NFO -o SCREEN.png [--keys=LIST]\n"
     "       vrk-nfo --help | --version\n"
     "\n"
     "Makes, checks and takes apart the data file of vrk-info.\n"
     "\n"
-    "  build    FONT is a Linux console font of 8 x 16 glyphs (PSF1 or PSF2, gzipped or not);\n"
-    "           LOGO.gif is a 400 x 200 GIF. Its colours become the colours of the whole screen:\n"
-    "           255 background and text shadow, 0 text and frames, 90 panel, 53 menu,\n"
-    "           7 highlighted entry, 220 help bar, 250 title.\n"
+    "  build    FONT is a Linux console font of 8 x 16 glyphs (PSF1 or PSF2, gzipped or not).\n"
+    "           PICTURE is any picture libvips reads (JPEG, PNG, GIF, WebP, TIFF, ...), of any\n"
+    "           size; it becomes the 400 x 200 logo, whose 256 colours are the colours of the\n"
+    "           whole screen. Seven of them colour the rest: 255 background and text shadow,\n"
+    "           0 text and frames, 90 panel, 53 menu, 7 highlighted entry, 220 help bar,\n"
+    "           250 title. These keep the default logo's colours (or those of --colours) and\n"
+    "           the picture gets the other 249. A 400 x 200 GIF with a table of 256 colours\n"
+    "           keeps its own table instead (unless --colours is given), and is copied\n"
+    "           unchanged when the viewer reads it as it is.\n"
+    "           --fit=contain   the whole picture, centred on the background colour (default)\n"
+    "           --fit=cover     fills 400 x 200, cut to the centre\n"
+    "           --fit=stretch   fills 400 x 200, out of proportion\n"
+    "           --dither=D      from 0 (flat areas) to 1 (full dithering, the default)\n"
+    "           --colours=FILE  the seven colours: lines of 'INDEX #RRGGBB', such as\n"
+    "                           '90 #202858' for the panel; roles left out keep their default\n"
+    "           Warns when text would be hard to read: text on the panel, the menu or the\n"
+    "           help bar, or the title on the background, under a contrast of 4.5:1.\n"
     "  check    reads the file as vrk-info does and lists every problem with its byte offset;\n"
     "           exit status 0 only when vrk-info shows the file correctly.\n"
     "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
+    "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
+    "           of its --screenshot; --keys presses keys first, as vrk-info --keys does.\n"
+    "\n"
+    "Example, from a photograph:\n"
+    "  vrk-nfo build --font /usr/share/consolefonts/default8x16.psf.gz --logo photo.jpg \\\n"
+    "          --fit=cover -o VRK.NFO\n"
+    "  vrk-nfo preview VRK.NFO -o screen.png\n"
     "\n"
     "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
     "73 an output file cannot be written.\n";
@@ -129,29 +157,64 @@ Arguments Parse(const std::vector<std::string>& args, const std::vector<std::str
   return parsed;
 }
 
+std::optional<Fit> ParseFit(const std::string& name) {
+  if (name == "contain") return Fit::contain;
+  if (name == "cover") return Fit::cover;
+  if (name == "stretch") return Fit::stretch;
+  return std::nullopt;
+}
+
+std::optional<float> ParseDither(const std::string& text) {
+  float level = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (error != std::errc() || end != text.data() + text.size() || !(level >= 0 && level <= 1)) {
+    return std::nullopt;
+  }
+  return level;
+}
+
 int Build(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   const auto logoPath = args.Option("--logo");
   const auto outPath = args.Option("-o");
   if (!fontPath || !logoPath || !outPath || !args.positional.empty()) {
-    return Usage("build needs --font FONT --logo LOGO.gif -o VRK.NFO");
+    return Usage("build needs --font FONT --logo PICTURE -o VRK.NFO");
   }
+  LogoOptions options;
+  if (const auto fit = args.Option("--fit")) {
+    const auto parsed = ParseFit(*fit);
+    if (!parsed) return Usage("--fit takes contain, cover or stretch, not '" + *fit + "'");
+    options.fit = *parsed;
+  }
+  if (const auto dither = args.Option("--dither")) {
+    const auto parsed = ParseDither(*dither);
+    if (!parsed) return Usage("--dither takes a number from 0 to 1, not '" + *dither + "'");
+    options.dither = *parsed;
+  }
+  if (const auto coloursPath = args.Option("--colours")) {
+    const RoleColoursResult colours = ReadRoleColours(*coloursPath);
+    if (!colours.error.empty()) return Fail(colours.error);
+    options.colours = colours.colours;
+  }
+
   const FontResult font = ReadConsoleFont(*fontPath);
   if (!font.error.empty()) return Fail(font.error);
-  const FileBytes gif = ReadFile(*logoPath);
-  if (!gif.error.empty()) return Fail(gif.error);
-  const LogoStream logo = MakeLogoStream(gif.bytes);
+  const FileBytes picture = ReadFile(*logoPath);
+  if (!picture.error.empty()) return Fail(picture.error);
+  const PictureLogo logo = MakePictureLogo(picture.bytes, options);
   if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
+  for (const std::string& warning : logo.warnings) {
+    std::fprintf(stderr, "vrk-nfo: warning: %s\n", warning.c_str());
+  }
 
-  std::vector<uint8_t> file(font.font.begin(), font.font.end());
-  for (uint8_t& byte : file) byte ^= vrk::FontKey;
-  file.insert(file.end(), logo.bytes.begin(), logo.bytes.end());
-  if (const std::string error = WriteFile(*outPath, file); !error.empty())
+  const std::vector<uint8_t> file = DataFileBytes(font.font, logo.stream);
+  if (const std::string error = WriteFile(*outPath, file); !error.empty()) {
     return Fail(error, CannotWrite);
+  }
   std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
               font.mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
                                         : "taken in its own order",
-              logo.copied ? "copied unchanged" : "re-encoded", file.size());
+              logo.made.c_str(), file.size());
   return Ok;
 }
 
@@ -184,18 +247,34 @@ int Extract(const Arguments& args) {
   if (fontPath) {
     FontBytes font{};
     for (size_t i = 0; i < font.size(); ++i) font[i] = file[i] ^ vrk::FontKey;
-    if (const std::string error = WriteFile(*fontPath, WritePsf2(font)); !error.empty())
+    if (const std::string error = WriteFile(*fontPath, WritePsf2(font)); !error.empty()) {
       return Fail(error, CannotWrite);
+    }
   }
   if (logoPath) {
-    // The stream is a GIF without its header: put one back and let giflib decode it.
-    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0xF7, 0, 0};
-    gif.insert(gif.end(), file.begin() + vrk::FontSize, file.end());
-    const DecodedGif logo = DecodeGif(gif);
+    const DecodedGif logo = DecodeGif(GifOfLogoStream(std::span(file).subspan(vrk::FontSize)));
     if (!logo.error.empty()) return Fail(path + ": " + logo.error);
     const std::string error =
         WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
     if (!error.empty()) return Fail(error, CannotWrite);
+  }
+  return Ok;
+}
+
+int PreviewCommand(const Arguments& args) {
+  const auto outPath = args.Option("-o");
+  if (args.positional.size() != 1 || !outPath) return Usage("preview needs VRK.NFO -o SCREEN.png");
+  const std::string keys = args.Option("--keys").value_or("");
+  if (const std::string error = hosts::ParseKeyScript(keys).error; !error.empty()) {
+    return Usage("--keys: " + error);
+  }
+  const std::string& path = args.positional[0];
+  const FileBytes file = ReadFile(path);
+  if (!file.error.empty()) return Fail(file.error);
+  const PreviewResult screen = Preview(file.bytes, keys);
+  if (!screen.error.empty()) return Fail(path + ": " + screen.error);
+  if (const std::string error = WriteFile(*outPath, screen.png); !error.empty()) {
+    return Fail(error, CannotWrite);
   }
   return Ok;
 }
@@ -219,7 +298,8 @@ int main(int argc, char** argv) {
     return Ok;
   }
   if (args[0] == "build") {
-    const Arguments parsed = Parse(rest, {"--font", "--logo", "-o"});
+    const Arguments parsed =
+        Parse(rest, {"--font", "--logo", "-o", "--fit", "--dither", "--colours"});
     return parsed.error.empty() ? Build(parsed) : Usage(parsed.error);
   }
   if (args[0] == "check") {
@@ -229,6 +309,10 @@ int main(int argc, char** argv) {
   if (args[0] == "extract") {
     const Arguments parsed = Parse(rest, {"--logo", "--font"});
     return parsed.error.empty() ? Extract(parsed) : Usage(parsed.error);
+  }
+  if (args[0] == "preview") {
+    const Arguments parsed = Parse(rest, {"-o", "--keys"});
+    return parsed.error.empty() ? PreviewCommand(parsed) : Usage(parsed.error);
   }
   return Usage("unknown command '" + args[0] + "'");
 }

@@ -79,9 +79,9 @@ ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
 
 std::vector<std::string> ChafaRenderer::Render(std::span<const uint8_t> rgba) {
   constexpr gint Width = machine::Vga::ScreenWidth;
-  constexpr gint Height = machine::Vga::ScreenHeight;
+  const auto height = static_cast<gint>(rgba.size() / (Width * 4));
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), Width,
-                               Height, Width * 4);
+                               height, Width * 4);
   GString* printed = chafa_canvas_print(canvas.get(), termInfo.get());
   const std::string_view text(printed->str, printed->len);
   std::vector<std::string> rows =

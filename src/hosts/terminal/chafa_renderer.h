@@ -20,8 +20,9 @@ class ChafaRenderer {
   // `mode` is a chosen one, never automatic.
   ChafaRenderer(TerminalMode mode, const PictureLayout& layout);
 
-  // `rgba` is the 640 x 480 screen, 4 bytes a pixel. Returns one string per canvas row for
-  // character cells, a single string for an image; each starts at the left of its row.
+  // `rgba` is a picture 640 pixels wide, 4 bytes a pixel, stretched to the canvas. Returns one
+  // string per canvas row for character cells, a single string for an image; each starts at the
+  // left of its row.
   std::vector<std::string> Render(std::span<const uint8_t> rgba);
 
  private:

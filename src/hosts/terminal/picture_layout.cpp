@@ -38,6 +38,19 @@ PictureLayout FitSymbols(const TerminalSize& size, uint32_t rows) {
   return layout;
 }
 
+// Too small for the text where it stands: the picture takes every row and as many columns as the
+// text needs, and gives each line of text a row.
+PictureLayout FitTextRows(const TerminalSize& size) {
+  PictureLayout layout;
+  layout.cellWidth = size.cellWidth;
+  layout.cellHeight = size.cellHeight;
+  layout.columns = std::min(size.columns, TextColumns);
+  layout.rows = size.rows;
+  layout.textRows = true;
+  Centre(layout, size.columns, size.rows);
+  return layout;
+}
+
 // Pixels: the screen's own size, or smaller to fit; the canvas covers it with whole cells.
 PictureLayout FitPixels(const TerminalSize& size, uint32_t rows) {
   PictureLayout layout;
@@ -69,7 +82,9 @@ std::optional<PictureLayout> FitPicture(TerminalMode mode, const TerminalSize& r
     size.cellHeight = AssumedCellHeight;
   }
   const bool symbols = mode == TerminalMode::truecolor || mode == TerminalMode::colors256;
-  return symbols ? FitSymbols(size, size.rows) : FitPixels(size, size.rows - 1);
+  if (!symbols) return FitPixels(size, size.rows - 1);
+  const PictureLayout layout = FitSymbols(size, size.rows);
+  return layout.columns >= TextColumns && layout.rows >= TextRows ? layout : FitTextRows(size);
 }
 
 }  // namespace hosts

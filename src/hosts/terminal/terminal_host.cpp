@@ -14,6 +14,7 @@
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/terminal_query.h"
+#include "hosts/terminal/text_overlay.h"
 #include "machine/pc.h"
 
 namespace hosts {
@@ -66,17 +67,20 @@ Rgb DacColour(const Vga& vga, uint8_t index) {
   return colour;
 }
 
-void ToRgba(const Vga& vga, std::vector<uint8_t>& rgba) {
-  const std::span<const uint8_t> screen = vga.Screen();
-  std::array<std::array<uint8_t, 4>, 256> colours;
+std::array<Rgb, 256> DacColours(const Vga& vga) {
+  std::array<Rgb, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = DacColour(vga, static_cast<uint8_t>(i));
+  return colours;
+}
+
+std::vector<uint8_t> ToRgba(std::span<const uint8_t> screen, const std::array<Rgb, 256>& colours) {
+  std::array<std::array<uint8_t, 4>, 256> pixels;
   for (size_t i = 0; i < colours.size(); ++i) {
-    const Rgb colour = DacColour(vga, static_cast<uint8_t>(i));
-    colours[i] = {colour[0], colour[1], colour[2], 0xFF};
+    pixels[i] = {colours[i][0], colours[i][1], colours[i][2], 0xFF};
   }
-  rgba.resize(screen.size() * 4);
-  for (size_t i = 0; i < screen.size(); ++i) {
-    std::memcpy(&rgba[i * 4], colours[screen[i]].data(), 4);
-  }
+  std::vector<uint8_t> rgba(screen.size() * 4);
+  for (size_t i = 0; i < screen.size(); ++i) std::memcpy(&rgba[i * 4], pixels[screen[i]].data(), 4);
+  return rgba;
 }
 
 }  // namespace
@@ -122,6 +126,10 @@ void TerminalHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
 void TerminalHost::KeyboardIdle(machine::Pc& pc) {
   clock.CatchUp();
   Serve(pc, std::nullopt, true);
+}
+
+void TerminalHost::PoweredOn(machine::Pc& pc) {
+  fontWatch.Watch(pc);
 }
 
 void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) {
@@ -220,9 +228,9 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   shownBorder = border;
   if (!layout) return;
 
-  std::vector<uint8_t> rgba;
-  ToRgba(vga, rgba);
-  std::vector<std::string> rows = renderer->Render(rgba);
+  std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
+                                      ? DrawSymbols(vga)
+                                      : renderer->Render(ToRgba(vga.Screen(), DacColours(vga)));
   std::string out = mode == TerminalMode::kitty ? DeleteKittyImages : "";
   if (borderChanged) out += PaintBorder(*layout, size, border, mode != TerminalMode::colors256);
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -231,6 +239,23 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   }
   Write(out);
   shownRows = std::move(rows);
+}
+
+// The picture with the screen's text written over it in real characters, found anew only where
+// the screen changed.
+std::vector<std::string> TerminalHost::DrawSymbols(const Vga& vga) {
+  if (!recogniser && fontWatch.Font()) recogniser.emplace(*fontWatch.Font());
+  const std::vector<TextRun> none;
+  const std::vector<TextRun>& runs = recogniser ? recogniser->Recognise(vga.Screen()) : none;
+  const TextPicture picture = PlaceText(vga.Screen(), runs, *layout);
+  const std::array<Rgb, 256> colours = DacColours(vga);
+  std::vector<uint8_t> rgba = ToRgba(picture.screen, colours);
+  if (layout->textRows) rgba = StretchBands(rgba, picture.bands);
+  std::vector<std::string> rows = renderer->Render(rgba);
+  const std::vector<std::string> text =
+      WriteText(picture.text, *layout, colours, mode == TerminalMode::truecolor);
+  for (size_t i = 0; i < rows.size() && i < text.size(); ++i) rows[i] += text[i];
+  return rows;
 }
 
 void TerminalHost::Relayout() {

@@ -10,9 +10,11 @@
 #include "hosts/opened.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/font_watch.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/terminal_state.h"
+#include "hosts/terminal/text_recogniser.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
 
@@ -33,6 +35,7 @@ class TerminalHost : public machine::Host {
   TerminalHost(OnlyThroughOpen, TerminalMode mode);
   ~TerminalHost() override;
 
+  void PoweredOn(machine::Pc& pc) override;
   machine::Nanoseconds Now() override;
   void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
   void KeyboardIdle(machine::Pc& pc) override;
@@ -49,6 +52,7 @@ class TerminalHost : public machine::Host {
 
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
+  std::vector<std::string> DrawSymbols(const machine::Vga& vga);
   void Relayout();
   void Write(const std::string& text);
 
@@ -64,6 +68,8 @@ class TerminalHost : public machine::Host {
   TerminalSize size;
   std::optional<PictureLayout> layout;
   std::unique_ptr<ChafaRenderer> renderer;
+  FontWatch fontWatch;
+  std::optional<TextRecogniser> recogniser;  // once the program has read its font
   bool needsLayout = true;
   // What the terminal shows: the display and DAC it was drawn from, its rows as sent, the border.
   std::vector<uint8_t> shownScreen;

@@ -40,6 +40,27 @@ TEST(PictureLayout, SymbolsFillTheTerminalInTheScreensShape) {
   EXPECT_EQ(tall->top, 16u);
 }
 
+TEST(PictureLayout, SymbolsBelowEightyByThirtyGiveTheTextRowsOfTheirOwn) {
+  const std::optional<PictureLayout> small = FitPicture(TerminalMode::truecolor, {80, 24, 0, 0});
+  ASSERT_TRUE(small);
+  EXPECT_TRUE(small->textRows);
+  EXPECT_EQ(small->columns, 80u);
+  EXPECT_EQ(small->rows, 24u);
+  EXPECT_EQ(small->top, 1u);
+  // Wider: the picture keeps the text's 80 columns, centred; narrower: it takes them all.
+  const std::optional<PictureLayout> wide = FitPicture(TerminalMode::colors256, {120, 29, 0, 0});
+  ASSERT_TRUE(wide);
+  EXPECT_TRUE(wide->textRows);
+  EXPECT_EQ(wide->columns, 80u);
+  EXPECT_EQ(wide->left, 21u);
+  const std::optional<PictureLayout> narrow = FitPicture(TerminalMode::truecolor, {60, 40, 0, 0});
+  ASSERT_TRUE(narrow);
+  EXPECT_TRUE(narrow->textRows);
+  EXPECT_EQ(narrow->columns, 60u);
+  EXPECT_EQ(narrow->rows, 40u);
+  EXPECT_FALSE(FitPicture(TerminalMode::truecolor, {80, 30, 0, 0})->textRows);
+}
+
 TEST(PictureLayout, TooSmallTerminalGetsNoPicture) {
   for (const TerminalMode mode : {TerminalMode::sixel, TerminalMode::truecolor}) {
     EXPECT_FALSE(FitPicture(mode, {MinColumns - 1, 50, 8, 16}));

@@ -9,20 +9,15 @@
 
 #include "gif_logo.h"
 #include "resources/logo_decoder.h"
+#include "role_colours.h"
 
 namespace {
 
 using vrk::LogoHeight;
 using vrk::LogoWidth;
 
-// Colours with a fixed role on the screen.
-constexpr uint8_t Text = 0;
-constexpr uint8_t Highlight = 7;
-constexpr uint8_t MenuFace = 53;
-constexpr uint8_t PanelFace = 90;
-constexpr uint8_t HelpBar = 220;
-constexpr uint8_t Title = 250;
-constexpr uint8_t Background = 255;
+// Of the colours with a role on the screen (role_colours.h), the logo draws only the background.
+constexpr uint8_t Background = vrk::ScreenBackground;
 
 // The logo's own ranges.
 constexpr uint8_t CopperFirst = 20;   // 3 bars of 8 levels
@@ -194,13 +189,11 @@ std::array<uint8_t, 768> MakePalette() {
   colours[Outline] = {0, 0, 0};
   colours[DropShadow] = {0, 0, 4};
   colours[Glow] = {70, 40, 150};
-  colours[Background] = {8, 6, 26};
-  colours[Text] = {236, 236, 250};
-  colours[PanelFace] = {34, 38, 88};
-  colours[MenuFace] = {44, 78, 128};
-  colours[Highlight] = {200, 70, 30};
-  colours[HelpBar] = {64, 36, 104};
-  colours[Title] = {255, 206, 70};
+  for (size_t r = 0; r < vrk::nfo::Roles.size(); ++r) {
+    const vrk::nfo::Rgb& c = vrk::nfo::DefaultRoleColours[r];
+    colours[vrk::nfo::Roles[r].index] = {static_cast<double>(c[0]), static_cast<double>(c[1]),
+                                         static_cast<double>(c[2])};
+  }
   std::array<uint8_t, 768> rgb{};
   for (int i = 0; i < 256; ++i) {
     rgb[3 * i] = static_cast<uint8_t>(std::lround(colours[i].r));

@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdint>
 
-namespace vrk::nfo {
+namespace machine {
 
-// The Unicode character that each position of code page 437, the VGA's character set, shows.
+// The Unicode character that each position of code page 437, the character set of the VGA's ROM
+// font, shows.
 inline constexpr std::array<char32_t, 256> Cp437 = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -31,4 +32,4 @@ inline constexpr std::array<char32_t, 256> Cp437 = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace vrk::nfo
+}  // namespace machine

@@ -1,0 +1,112 @@
+#include "hosts/web/web_host.h"
+
+#include <algorithm>
+
+#include "hosts/dac_colour.h"
+#include "hosts/key_positions.h"
+#include "hosts/web/web_page.h"
+#include "machine/pc.h"
+
+namespace hosts {
+namespace {
+
+using machine::Nanoseconds;
+using machine::Vga;
+
+constexpr double NanosecondsPerMillisecond = 1e6;
+
+// A DAC entry as the canvas stores a pixel: red, green, blue and opaque alpha, in memory order.
+uint32_t CanvasColour(const std::array<uint8_t, 768>& dac, uint8_t index) {
+  const uint32_t red = WidenDac(dac[index * 3]);
+  const uint32_t green = WidenDac(dac[index * 3 + 1]);
+  const uint32_t blue = WidenDac(dac[index * 3 + 2]);
+  return red | (green << 8) | (blue << 16) | (0xFFu << 24);
+}
+
+}  // namespace
+
+// The frame a retrace shows is what display memory holds while the program waits for the retrace
+// to begin, so it is put on the page at the animation frame before that (or at the retrace, if
+// the browser draws no frame before it, as in a hidden tab). A wait that starts behind time
+// shows no frame: the program keeps its pace and the frames it cannot show are left out.
+void WebHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
+  clock.StartWait(deadline);
+  const Nanoseconds until = deadline + clock.Lag();
+  if (clock.Lag() == 0 && Vga::InRetrace(deadline) && FrameDue(pc.vga())) {
+    const Nanoseconds now = clock.RealNow();
+    const double left = static_cast<double>(until - std::min(until, now));
+    web_page::Wait(left / NanosecondsPerMillisecond, true, false);
+    ShowFrameIfDue(pc.vga());
+  }
+  SleepUntil(until);
+  TakeInput(pc);
+  clock.EndWait(deadline);
+}
+
+// The browser's timers wake in whole milliseconds at best, so the end of a retrace, 64
+// microseconds away, is waited for here rather than a millisecond or more in the browser.
+void WebHost::SleepUntil(Nanoseconds until) {
+  constexpr Nanoseconds Millisecond = 1'000'000;
+  for (Nanoseconds now = clock.RealNow(); now < until; now = clock.RealNow()) {
+    if (until - now >= Millisecond) {
+      web_page::Wait(static_cast<double>(until - now) / NanosecondsPerMillisecond, false, false);
+    }
+  }
+}
+
+void WebHost::KeyboardIdle(machine::Pc& pc) {
+  clock.CatchUp();
+  TakeInput(pc);
+  if (!pc.keyboard().Idle()) return;
+  // The program has finished its picture: show it now rather than at the next retrace.
+  ShowFrameIfDue(pc.vga());
+  web_page::SetState("waiting");
+  while (pc.keyboard().Idle()) {
+    web_page::Wait(std::nullopt, false, true);
+    TakeInput(pc);
+  }
+  web_page::SetState("running");
+}
+
+void WebHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
+  const bool nowGraphics = mode == machine::VideoMode::graphics640x480;
+  if (nowGraphics == graphics) return;
+  if (!nowGraphics) ShowFrameIfDue(pc.vga());  // such as the fade's last step
+  graphics = nowGraphics;
+  redraw = true;
+  web_page::SetGraphics(graphics);
+}
+
+void WebHost::TakeInput(machine::Pc& pc) {
+  if (web_page::RestartRequested()) throw RestartRequest{};
+  while (const std::optional<web_page::KeyChange> key = web_page::TakeKey()) {
+    Type(pc.keyboard(), Set1BytesForCode(key->code, key->pressed));
+  }
+}
+
+bool WebHost::FrameDue(const Vga& vga) const {
+  if (!graphics) return false;
+  if (redraw || vga.Border() != shownBorder || vga.Dac() != shownDac) return true;
+  const std::span<const uint8_t> screen = vga.Screen();
+  return !std::equal(screen.begin(), screen.end(), shownScreen.begin(), shownScreen.end());
+}
+
+void WebHost::ShowFrameIfDue(const Vga& vga) {
+  if (!FrameDue(vga)) return;
+  const std::array<uint8_t, 768>& dac = vga.Dac();
+  std::array<uint32_t, 256> colours{};
+  for (uint32_t index = 0; index < colours.size(); ++index) {
+    colours[index] = CanvasColour(dac, static_cast<uint8_t>(index));
+  }
+  const std::span<const uint8_t> screen = vga.Screen();
+  pixels.resize(screen.size());
+  std::transform(screen.begin(), screen.end(), pixels.begin(),
+                 [&colours](uint8_t index) { return colours[index]; });
+  web_page::Present(pixels, colours[vga.Border()]);
+  shownScreen.assign(screen.begin(), screen.end());
+  shownDac = dac;
+  shownBorder = vga.Border();
+  redraw = false;
+}
+
+}  // namespace hosts

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/emulated_clock.h"
+#include "machine/host.h"
+
+namespace hosts {
+
+// The user chose another data file while the program ran: the run ends here and starts again.
+struct RestartRequest {};
+
+// The web page. Time is real: every wait of the program returns to the browser until it ends,
+// a frame is shown on the browser's animation frame before each retrace when the screen, the DAC
+// or the border changed, and waiting for a key sleeps until the page has one. Keys and touches
+// reach the emulated keyboard controller as scan-code set 1 bytes.
+class WebHost : public machine::Host {
+ public:
+  machine::Nanoseconds Now() override { return clock.Now(); }
+  void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
+  void KeyboardIdle(machine::Pc& pc) override;
+  void VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) override;
+
+ private:
+  // Lets real time pass up to `until` without showing anything.
+  void SleepUntil(machine::Nanoseconds until);
+  // Gives the program the keys typed since the last look, or ends the run for another data file.
+  void TakeInput(machine::Pc& pc);
+  bool FrameDue(const machine::Vga& vga) const;
+  void ShowFrameIfDue(const machine::Vga& vga);
+
+  EmulatedClock clock;
+  bool graphics = false;
+  bool redraw = false;  // the page has not shown this mode yet
+  // What the last frame showed.
+  std::vector<uint8_t> shownScreen;
+  std::array<uint8_t, 768> shownDac{};
+  uint8_t shownBorder = 0;
+  std::vector<uint32_t> pixels;  // the frame as the page's canvas takes it
+};
+
+}  // namespace hosts

@@ -1,0 +1,209 @@
+// The page around the emulated screen: the canvas and its size, the text screen the program ends
+// on, keys, touches, fullscreen, the data file, and the state (document.body.dataset) that people
+// and tests can read. The web host reaches it through web_page_library.js.
+var VrkPage = (() => {
+  const ScreenWidth = 640;
+  const ScreenHeight = 480;
+  const SwipeDistance = 30;  // CSS pixels a finger moves before a touch is a swipe, not a tap
+  // Keys the browser keeps for itself even on a page that uses the keyboard.
+  const BrowserKeys = new Set(['F5', 'F12']);
+
+  const body = document.body;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const textScreen = document.getElementById('text');
+  const changes = [];  // key changes the program has not taken yet: { code, pressed }
+  const swallowed = new Set();  // keys whose release the program must not see
+  let wakeOnInput = null;
+  let restart = false;
+  let chosenFile = null;  // the bytes of a data file dropped on the page or picked
+  const addressedFile = fetchDataFile();
+
+  // The data file the address names (?nfo=URL), else the one beside the page, as index.html
+  // fetches it; null when it cannot be had.
+  async function fetchDataFile() {
+    try {
+      const response = await vrkDataFile;
+      return response && response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+    } catch {
+      return null;
+    }
+  }
+
+  function markOnce(name) {
+    if (performance.getEntriesByName(name).length === 0) performance.mark(name);
+  }
+
+  const ended = () => body.dataset.state === 'ended';
+
+  function input() {
+    if (body.dataset.state === 'waiting') body.dataset.state = 'running';
+    const wake = wakeOnInput;
+    wakeOnInput = null;
+    if (wake) wake();
+  }
+
+  function keyChange(code, pressed) {
+    changes.push({ code, pressed });
+    input();
+  }
+
+  function press(code) {
+    keyChange(code, true);
+    keyChange(code, false);
+  }
+
+  function toggleFullscreen() {
+    const done = document.fullscreenElement
+      ? document.exitFullscreen()
+      : document.documentElement.requestFullscreen();
+    done.catch(() => {});  // refused, as without a user's gesture: the page stays as it is
+  }
+
+  // The largest whole multiple of 640 x 480 device pixels that fits, else the largest exact 4:3.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = window.innerWidth * ratio;
+    const height = window.innerHeight * ratio;
+    const scale = Math.floor(Math.min(width / ScreenWidth, height / ScreenHeight));
+    const unit = scale >= 1 ? scale * ScreenWidth / 4 : Math.floor(Math.min(width / 4, height / 3));
+    canvas.style.width = `${(unit * 4) / ratio}px`;
+    canvas.style.height = `${(unit * 3) / ratio}px`;
+  }
+
+  function useFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then(buffer => {
+      chosenFile = new Uint8Array(buffer);
+      restart = true;
+      input();
+    });
+  }
+
+  addEventListener('keydown', event => {
+    if (event.code === 'F11') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      swallowed.add(event.code);
+      return;
+    }
+    if (!event.ctrlKey && !event.altKey && !event.metaKey && !BrowserKeys.has(event.code)) {
+      event.preventDefault();  // arrows, space and the like would scroll or move the focus
+    }
+    if (ended()) {
+      swallowed.add(event.code);
+      if (!event.repeat) input();
+      return;
+    }
+    keyChange(event.code, true);
+  });
+  addEventListener('keyup', event => {
+    if (swallowed.delete(event.code) || ended()) return;
+    keyChange(event.code, false);
+  });
+  addEventListener('dblclick', toggleFullscreen);
+
+  // Touch: a swipe is a cursor key in its direction, the Esc button Esc; on the text screen a tap
+  // starts again. (A tap on a page that takes all touches itself brings no click to rely on.)
+  let touchStart = null;
+  addEventListener('pointerdown', event => {
+    if (event.pointerType === 'touch') touchStart = { x: event.clientX, y: event.clientY };
+  });
+  addEventListener('pointerup', event => {
+    if (ended()) {
+      if (event.target.closest('#open') === null) input();
+      return;
+    }
+    if (event.target.closest('#esc') !== null) {
+      press('Escape');
+      return;
+    }
+    if (event.pointerType !== 'touch' || touchStart === null) return;
+    const dx = event.clientX - touchStart.x;
+    const dy = event.clientY - touchStart.y;
+    touchStart = null;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < SwipeDistance) return;
+    if (Math.abs(dx) > Math.abs(dy)) {
+      press(dx < 0 ? 'ArrowLeft' : 'ArrowRight');
+    } else {
+      press(dy < 0 ? 'ArrowUp' : 'ArrowDown');
+    }
+  });
+
+  document.getElementById('file').addEventListener('change', event => {
+    useFile(event.target.files[0]);
+    event.target.value = '';
+  });
+  addEventListener('dragover', event => event.preventDefault());
+  addEventListener('drop', event => {
+    event.preventDefault();
+    useFile(event.dataTransfer.files[0]);
+  });
+
+  addEventListener('resize', fit);
+  fit();
+
+  return {
+    wait(milliseconds, untilAnimationFrame, untilInput) {
+      return new Promise(resolve => {
+        if (untilInput && (changes.length > 0 || restart)) {
+          resolve();
+          return;
+        }
+        let timer = 0;
+        let request = 0;
+        const end = () => {
+          clearTimeout(timer);
+          cancelAnimationFrame(request);
+          wakeOnInput = null;
+          resolve();
+        };
+        // Timers take whole milliseconds: rounding up wakes at or after the moment, never before.
+        if (milliseconds >= 0) timer = setTimeout(end, Math.ceil(milliseconds));
+        if (untilAnimationFrame) request = requestAnimationFrame(end);
+        if (untilInput) wakeOnInput = end;
+      });
+    },
+    takeKey() {
+      return changes.shift();
+    },
+    restartRequested() {
+      const requested = restart;
+      restart = false;
+      if (requested) changes.length = 0;
+      return requested;
+    },
+    dataFile() {
+      return chosenFile ? Promise.resolve(chosenFile) : addressedFile;
+    },
+    setGraphics(graphics) {
+      body.dataset.mode = graphics ? 'graphics' : 'text';
+    },
+    present(pixels, border) {
+      context.putImageData(new ImageData(pixels, ScreenWidth, ScreenHeight), 0, 0);
+      body.style.backgroundColor =
+        `rgb(${border & 0xff} ${(border >> 8) & 0xff} ${(border >> 16) & 0xff})`;
+      VrkPage.framesShown += 1;
+    },
+    setState(state) {
+      if (state === 'running' && ended()) {
+        delete body.dataset.exitStatus;
+        textScreen.textContent = '';
+        changes.length = 0;
+      }
+      if (state === 'running') markOnce('vrk-program-start');
+      // The frame the program waits on is on the page once the browser has drawn it.
+      if (state === 'waiting') requestAnimationFrame(() => markOnce('vrk-first-full-frame'));
+      body.dataset.state = state;
+    },
+    showEnd(status, text) {
+      this.setGraphics(false);
+      body.style.backgroundColor = '';
+      const output = text.replace(/\r/g, '').trimEnd();
+      textScreen.textContent = `${output}${output ? '\n\n' : ''}Press a key or tap to start again.`;
+      body.dataset.exitStatus = String(status);
+      body.dataset.state = 'ended';
+    },
+    framesShown: 0,
+  };
+})();

@@ -1,0 +1,37 @@
+// What the web host calls in the page (web_page.h); the page itself is VrkPage (web_page.js).
+mergeInto(LibraryManager.library, {
+  vrk_page_wait: function (milliseconds, untilAnimationFrame, untilInput) {
+    return Asyncify.handleAsync(() => VrkPage.wait(milliseconds, untilAnimationFrame, untilInput));
+  },
+  vrk_page_take_key: function (code, size) {
+    const change = VrkPage.takeKey();
+    if (!change) return 0;
+    stringToUTF8(change.code, code, size);
+    return change.pressed ? 1 : 2;
+  },
+  vrk_page_restart_requested: function () {
+    return VrkPage.restartRequested() ? 1 : 0;
+  },
+  vrk_page_load_data_file: function () {
+    return Asyncify.handleAsync(async () => {
+      const bytes = await VrkPage.dataFile();
+      if (bytes) {
+        FS.writeFile('VRK.NFO', bytes);
+      } else if (FS.analyzePath('VRK.NFO').exists) {
+        FS.unlink('VRK.NFO');
+      }
+    });
+  },
+  vrk_page_set_graphics: function (graphics) {
+    VrkPage.setGraphics(graphics !== 0);
+  },
+  vrk_page_present: function (pixels, border) {
+    VrkPage.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4), border);
+  },
+  vrk_page_set_state: function (state) {
+    VrkPage.setState(UTF8ToString(state));
+  },
+  vrk_page_show_end: function (status, text) {
+    VrkPage.showEnd(status, UTF8ToString(text));
+  },
+});

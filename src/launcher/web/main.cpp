@@ -1,0 +1,56 @@
+// The web page's entry: runs the program on the emulated PC in the page, again and again. Each
+// run ends as on DOS, with the screen left in text mode; the page then waits for the user to start
+// it again, and another data file chosen at any time starts a new run with it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "hosts/web/web_host.h"
+#include "hosts/web/web_page.h"
+#include "launcher/run_program.h"
+#include "machine/fault.h"
+
+namespace {
+
+constexpr uint8_t InternalFault = 70;
+
+struct Run {
+  bool restarted = false;  // cut short by another data file
+  uint8_t status = 0;
+  std::string console;  // what the program printed
+};
+
+Run RunOnce() {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* const console = open_memstream(&text, &size);
+  hosts::WebHost host;
+  machine::Trace trace(nullptr);
+  Run run;
+  try {
+    run.status = vrk::RunProgram(machine::Settings{}, host, trace, console);
+  } catch (const hosts::RestartRequest&) {
+    run.restarted = true;
+  } catch (const machine::MachineFault& fault) {
+    std::fprintf(console, "vrk-info: internal fault: %s\n", fault.what());
+    run.status = InternalFault;
+  }
+  std::fclose(console);
+  run.console.assign(text, size);
+  std::free(text);
+  return run;
+}
+
+}  // namespace
+
+int main() {
+  for (;;) {
+    hosts::web_page::LoadDataFile();
+    hosts::web_page::SetState("running");
+    const Run run = RunOnce();
+    if (run.restarted) continue;
+    hosts::web_page::ShowEnd(run.status, run.console);
+    hosts::web_page::Wait(std::nullopt, false, true);
+    hosts::web_page::RestartRequested();  // the run starts again either way
+  }
+}

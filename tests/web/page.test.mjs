@@ -1,0 +1,153 @@
+// The info page in a real browser: headless Chromium with real key and touch events, against the
+// site that scripts/web.sh builds and the native viewer's headless screenshots.
+// Usage: node --test page.test.mjs   (VRK_SITE: the site's folder, VRK_INFO: the native viewer)
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { PNG } from 'pngjs';
+import { launch, openPage, serve, waitForState } from './browser.mjs';
+
+const site = process.env.VRK_SITE;
+const viewer = process.env.VRK_INFO;
+const work = mkdtempSync(join(tmpdir(), 'vrk-web-'));
+const errors = [];
+let server;
+let browser;
+
+before(async () => {
+  copyFileSync(join(site, 'VRK.NFO'), join(work, 'VRK.NFO'));
+  const whole = readFileSync(join(site, 'VRK.NFO'));
+  writeFileSync(join(work, 'cut.nfo'), whole.subarray(0, whole.length - 100));
+  // From a sub-path, as a site usually is.
+  server = await serve({ '/some/where/': site, '/files/': work });
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+const pageUrl = (query = '') => `${server?.origin}/some/where/${query}`;
+
+// The screen as the native viewer's headless host shows it after `keys`, as RGB bytes.
+function nativeScreen(keys) {
+  const file = join(work, `native-${keys || 'none'}.png`);
+  execFileSync(viewer, ['--host=headless', `--keys=${keys}`, `--screenshot=${file}`], { cwd: work });
+  const png = PNG.sync.read(readFileSync(file));
+  const rgb = Buffer.alloc(png.width * png.height * 3);
+  for (let i = 0; i < png.width * png.height; ++i) png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  return { width: png.width, height: png.height, rgb };
+}
+
+// The canvas's backing store, as RGB bytes.
+async function pageScreen(page) {
+  const { width, height, base64 } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) rgb.set(rgba.subarray(i, i + 3), j);
+    let text = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) {
+      text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  });
+  return { width, height, rgb: Buffer.from(base64, 'base64') };
+}
+
+function assertSameScreen(actual, expected) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`);
+  let differing = 0;
+  for (let i = 0; i < expected.rgb.length; i += 3) {
+    if (actual.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+  }
+  assert.equal(differing, 0, `${differing} pixels differ from the native screenshot`);
+}
+
+// Presses a key and waits until the program waits for the next one.
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await waitForState(page, 'waiting');
+}
+
+const Views = [
+  { keys: '', presses: [] },
+  { keys: 'right', presses: ['ArrowRight'] },
+  { keys: 'right,right', presses: ['ArrowRight', 'ArrowRight'] },
+  { keys: 'down', presses: ['ArrowDown'] },
+  { keys: 'down,down', presses: ['ArrowDown', 'ArrowDown'] },
+  { keys: 'down,down,down', presses: ['ArrowDown', 'ArrowDown', 'ArrowDown'] },
+];
+
+test('each view, reached with keys, is the native screenshot pixel for pixel', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  for (const view of Views) {
+    await test(view.keys || 'no key', async () => {
+      await page.reload();
+      await waitForState(page, 'waiting');
+      for (const key of view.presses) await press(page, key);
+      assertSameScreen(await pageScreen(page), nativeScreen(view.keys));
+    });
+  }
+  await page.close();
+});
+
+test('Esc fades out in 64 frames, ends with status 0, and a key starts the page again', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  const before = await page.evaluate(() => VrkPage.framesShown);
+  await page.keyboard.press('Escape');
+  await waitForState(page, 'ended');
+  const frames = (await page.evaluate(() => VrkPage.framesShown)) - before;
+  assert.ok(Math.abs(frames - 64) <= 2, `the fade showed ${frames} frames`);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
+  assert.match(await page.$eval('#text', text => text.textContent), /start again/);
+
+  await page.keyboard.press('Space');
+  await waitForState(page, 'waiting');
+  assertSameScreen(await pageScreen(page), nativeScreen(''));
+  await page.close();
+});
+
+test('a data file cut short ends with its error line and status 7', async () => {
+  const page = await openPage(browser, pageUrl('?nfo=../../files/cut.nfo'), errors);
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '7');
+  assert.match(await page.$eval('#text', text => text.textContent), /^ERROR: file read error\n/);
+  await page.close();
+});
+
+test('a data file chosen on the page replaces the one shown, at once', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+  await chooser.accept([join(work, 'cut.nfo')]);
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '7');
+  await page.close();
+});
+
+test('on a touch screen a swipe to the right is the Right key, and the Esc button is Esc', async () => {
+  const page = await openPage(browser, pageUrl(), errors, { width: 1280, height: 1024, hasTouch: true });
+  await waitForState(page, 'waiting');
+  await page.touchscreen.touchStart(500, 500);
+  await page.touchscreen.touchMove(600, 510);
+  await page.touchscreen.touchEnd();
+  await waitForState(page, 'waiting');
+  assertSameScreen(await pageScreen(page), nativeScreen('right'));
+
+  await page.tap('#esc');
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
+  await page.close();
+});
+
+test('no console errors', () => {
+  assert.deepEqual(errors, []);
+});

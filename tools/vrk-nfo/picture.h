@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "role_colours.h"
+
+namespace vrk::nfo {
+
+// How a picture of another shape fills the logo's 400 x 200.
+enum class Fit : uint8_t {
+  contain,  // the whole picture, centred, the rest in the background colour
+  cover,    // fills it, cut to the centre
+  stretch,  // fills it, out of proportion
+};
+
+// A picture as the logo shows it: 400 x 200 pixels of sRGB, red, green and blue a byte each.
+struct Picture {
+  std::vector<uint8_t> rgb;
+  uint32_t sourceWidth = 0;
+  uint32_t sourceHeight = 0;
+  std::string format;                 // what it was read as: "jpeg", "png", ...
+  std::vector<std::string> warnings;  // what libvips noticed, such as damaged data
+  std::string error;
+};
+
+// Any picture libvips reads, turned upright, colour-managed to sRGB, resized to fit, and
+// flattened onto the background colour where it is transparent.
+Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
+
+}  // namespace vrk::nfo
