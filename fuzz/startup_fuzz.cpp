@@ -14,7 +14,7 @@ namespace {
 
 // Enough extended memory for the program's buffers and no more: the machine is made afresh for
 // every run, and its memory is most of that cost.
-constexpr machine::Settings FuzzMachine{.extendedFree = 256 * 1024};
+const machine::Settings FuzzMachine{.extendedFree = 256 * 1024};
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 # in build-fuzz/findings-NAME.
 #
 # scripts/fuzz.sh NAME keep: adds to fuzz/corpus/NAME the inputs of build-fuzz/corpus-NAME that
-# reach code the seeds and the kept corpus do not (libFuzzer's -merge=1), to be committed.
+# reach code (edges) the seeds and the kept corpus do not (libFuzzer's -merge=1), to be committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/fuzz.sh NAME|all [SECONDS|keep]}
@@ -37,7 +37,7 @@ if [ "$seconds" = keep ]; then
   merged=$(mktemp -d)
   trap 'rm -rf "$merged"' EXIT
   cp "$seeds"/* "$kept"/* "$merged"/ 2>/dev/null || true
-  "$out/${name}_fuzz" -merge=1 -max_len=131072 -timeout=30 "$merged" "$out/corpus-$name"
+  "$out/${name}_fuzz" -merge=1 -use_counters=0 -max_len=131072 -timeout=60 "$merged" "$out/corpus-$name"
   for file in "$merged"/*; do
     [ -e "$seeds/$(basename "$file")" ] || cp -n "$file" "$kept"/
   done
