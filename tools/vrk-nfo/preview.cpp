@@ -113,8 +113,8 @@ PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys
     result.error = std::string("the viewer stops with an internal fault: ") + fault.what();
     return result;
   }
-  if (!host.ScreenshotError().empty()) {
-    result.error = host.ScreenshotError();
+  if (!host.OutputError().empty()) {
+    result.error = host.OutputError();
     return result;
   }
   std::ifstream png(screenshot, std::ios::binary);
