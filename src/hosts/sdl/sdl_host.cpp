@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -100,7 +101,7 @@ void SdlHost::Run(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool unt
     if (deadline && now >= *deadline) return;
     if (untilKey && !pc.keyboard().Idle()) return;
     std::optional<Nanoseconds> wake = deadline;
-    if (showFrames && FrameDue(pc.vga())) wake = std::min(wake.value_or(nextRetrace), nextRetrace);
+    if (showFrames && Changes(pc.vga())) wake = std::min(wake.value_or(nextRetrace), nextRetrace);
     SleepUntil(wake);
   }
 }
@@ -216,16 +217,28 @@ void SdlHost::Leave(machine::Pc& pc, uint8_t status) {
   Type(pc.keyboard(), EscKey);
 }
 
-bool SdlHost::FrameDue(const Vga& vga) const {
-  if (!graphics || !window->Visible()) return false;
-  if (redraw || vga.Border() != shownBorder || vga.Dac() != shownDac) return true;
+std::optional<ScreenRows> SdlHost::Changes(const Vga& vga) const {
+  if (!graphics || !window->Visible()) return std::nullopt;
   const std::span<const uint8_t> screen = vga.Screen();
-  return !std::equal(screen.begin(), screen.end(), shownScreen.begin(), shownScreen.end());
+  if (redraw || screen.size() != shownScreen.size() || vga.Border() != shownBorder ||
+      vga.Dac() != shownDac) {
+    return ScreenRows{};
+  }
+  const auto rowDiffers = [&](uint32_t row) {
+    const size_t at = size_t{row} * Vga::ScreenWidth;
+    return std::memcmp(screen.data() + at, shownScreen.data() + at, Vga::ScreenWidth) != 0;
+  };
+  ScreenRows rows;
+  while (rows.first < rows.end && !rowDiffers(rows.first)) ++rows.first;
+  if (rows.first == rows.end) return std::nullopt;
+  while (!rowDiffers(rows.end - 1)) --rows.end;
+  return rows;
 }
 
 void SdlHost::ShowFrameIfDue(const Vga& vga) {
-  if (!FrameDue(vga)) return;
-  window->Present(vga);
+  const std::optional<ScreenRows> changes = Changes(vga);
+  if (!changes) return;
+  window->Present(vga, *changes);
   const std::span<const uint8_t> screen = vga.Screen();
   shownScreen.assign(screen.begin(), screen.end());
   shownDac = vga.Dac();

@@ -59,7 +59,9 @@ class SdlHost : public machine::Host {
   // ends with status.
   void Leave(machine::Pc& pc, uint8_t status);
 
-  bool FrameDue(const machine::Vga& vga) const;
+  // The rows that the next frame must draw, all of them when the DAC, the border or the window
+  // changed; none when no frame is due.
+  std::optional<ScreenRows> Changes(const machine::Vga& vga) const;
   void ShowFrameIfDue(const machine::Vga& vga);
 
   std::unique_ptr<SignalWatch> signals;

@@ -1,9 +1,9 @@
 #include "hosts/sdl/sdl_window.h"
 
 #include <array>
+#include <cstring>
 
 #include "hosts/dac_colour.h"
-#include "hosts/sdl/picture_fit.h"
 
 namespace hosts {
 namespace {
@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t DefaultMaxScale = 3;
 constexpr int Width = machine::Vga::ScreenWidth;
 constexpr int Height = machine::Vga::ScreenHeight;
+constexpr uint32_t Columns = machine::Vga::ScreenWidth;
+constexpr uint32_t Rows = machine::Vga::ScreenHeight;
 
 uint32_t StartScale(uint32_t requested) {
   if (requested != 0) return requested;
@@ -21,14 +23,6 @@ uint32_t StartScale(uint32_t requested) {
 
 std::string Failed(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
-}
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  // Vsync where the driver offers it; a renderer without it still works.
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) {
-    return renderer;
-  }
-  return SDL_CreateRenderer(window, -1, 0);
 }
 
 // SDL falls back to drivers that draw into memory when there is no display; nobody would see
@@ -49,35 +43,36 @@ Opened<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen) {
     SDL_Quit();
     return {.error = std::move(error)};
   }
+  // X11 shows a window surface from memory it shares with the X server; unless told otherwise,
+  // SDL puts an OpenGL texture in between.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   const int factor = static_cast<int>(StartScale(scale));
   SDL_Window* window =
       SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * factor,
                        Height * factor, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_STREAMING, Width, Height)
-                                  : nullptr;
-  if (texture == nullptr) {
-    std::string error = Failed("cannot open a window");
-    if (renderer) SDL_DestroyRenderer(renderer);
+  const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  std::string error;
+  if (surface == nullptr) {
+    error = Failed("cannot open a window");
+  } else if (surface->format->BytesPerPixel != sizeof(uint32_t)) {
+    error = "the display has " + std::to_string(surface->format->BitsPerPixel) +
+            "-bit pixels; the window needs 32-bit ones";
+  }
+  if (!error.empty()) {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return {.error = std::move(error)};
   }
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window, 4, 3);
-  return {.object = std::make_unique<SdlWindow>(Parts{window, renderer, texture, fullscreen})};
+  return {.object = std::make_unique<SdlWindow>(window, fullscreen)};
 }
 
-SdlWindow::SdlWindow(Parts parts)
-    : window(parts.window),
-      renderer(parts.renderer),
-      texture(parts.texture),
-      fullscreen(parts.fullscreen) {}
+SdlWindow::SdlWindow(SDL_Window* window, bool fullscreen)
+    : window(window), fullscreen(fullscreen) {}
 
 SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
 }
@@ -107,35 +102,66 @@ bool SdlWindow::Visible() const {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-void SdlWindow::Present(const machine::Vga& vga) {
-  const std::array<uint8_t, 768>& dac = vga.Dac();
-  std::array<uint32_t, 256> colours;  // the DAC as texture pixels
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | uint32_t{WidenDac(dac[i * 3])} << 16 |
-                 uint32_t{WidenDac(dac[i * 3 + 1])} << 8 | WidenDac(dac[i * 3 + 2]);
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    const uint8_t* source = vga.Screen().data();
-    for (int y = 0; y < Height; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < Width; ++x) row[x] = colours[*source++];
+void SdlWindow::Present(const machine::Vga& vga, ScreenRows rows) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) return;
+  const PictureRect now = FitPicture(surface->w, surface->h);
+  const bool whole = now != fit || (rows.first == 0 && rows.end == Rows);
+  if (now != fit) {
+    fit = now;
+    sourceColumns.resize(static_cast<size_t>(fit.width));
+    for (size_t x = 0; x < sourceColumns.size(); ++x) {
+      sourceColumns[x] = static_cast<uint32_t>(x * Columns / sourceColumns.size());
     }
-    SDL_UnlockTexture(texture);
   }
+  const std::array<uint8_t, 768>& dac = vga.Dac();
+  if (whole) {
+    const size_t border = size_t{vga.Border()} * 3;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, WidenDac(dac[border]), WidenDac(dac[border + 1]),
+                            WidenDac(dac[border + 2])));
+    rows = {};
+  }
+  const ScreenRows drawn = DrawRows(surface, vga, rows);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else if (drawn.end > drawn.first) {
+    const SDL_Rect changed{fit.x, fit.y + static_cast<int>(drawn.first), fit.width,
+                           static_cast<int>(drawn.end - drawn.first)};
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  }
+}
 
-  const size_t border = size_t{vga.Border()} * 3;
-  SDL_SetRenderDrawColor(renderer, WidenDac(dac[border]), WidenDac(dac[border + 1]),
-                         WidenDac(dac[border + 2]), 0xFF);
-  SDL_RenderClear(renderer);
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const PictureRect fit = FitPicture(outputWidth, outputHeight);
-  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
-  SDL_RenderPresent(renderer);
+ScreenRows SdlWindow::DrawRows(SDL_Surface* surface, const machine::Vga& vga, ScreenRows rows) {
+  const std::array<uint8_t, 768>& dac = vga.Dac();
+  std::array<uint32_t, 256> colours;  // the DAC as the surface's pixels
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(surface->format, WidenDac(dac[i * 3]), WidenDac(dac[i * 3 + 1]),
+                            WidenDac(dac[i * 3 + 2]));
+  }
+  // The picture's rows that show the screen's rows: picture row y shows screen row y * Rows /
+  // height.
+  const auto height = static_cast<uint32_t>(fit.height);
+  const ScreenRows drawn{(rows.first * height + Rows - 1) / Rows,
+                         (rows.end * height + Rows - 1) / Rows};
+  const uint8_t* const screen = vga.Screen().data();
+  const size_t rowBytes = sourceColumns.size() * sizeof(uint32_t);
+  uint8_t* const picture = static_cast<uint8_t*>(surface->pixels) +
+                           static_cast<ptrdiff_t>(fit.y) * surface->pitch +
+                           static_cast<ptrdiff_t>(fit.x) * sizeof(uint32_t);
+  for (uint32_t y = drawn.first; y < drawn.end; ++y) {
+    uint8_t* const row = picture + static_cast<ptrdiff_t>(y) * surface->pitch;
+    const uint32_t source = y * Rows / height;
+    if (y > drawn.first && (y - 1) * Rows / height == source) {
+      std::memcpy(row, row - surface->pitch, rowBytes);  // a scaled-up row: the one above again
+      continue;
+    }
+    const uint8_t* const line = screen + size_t{source} * Columns;
+    uint32_t* const pixels = reinterpret_cast<uint32_t*>(row);
+    for (size_t x = 0; x < sourceColumns.size(); ++x) pixels[x] = colours[line[sourceColumns[x]]];
+  }
+  return drawn;
 }
 
 }  // namespace hosts

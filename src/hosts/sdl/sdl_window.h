@@ -5,14 +5,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/opened.h"
+#include "hosts/sdl/picture_fit.h"
 #include "machine/vga.h"
 
 namespace hosts {
 
-// The window that shows the emulated monitor: SDL's video, one window, its renderer and a 32-bit
-// streaming texture that takes the 8-bit screen through the DAC. It is made hidden, so that
+// Rows of the screen, from first up to end.
+struct ScreenRows {
+  uint32_t first = 0;
+  uint32_t end = machine::Vga::ScreenHeight;
+};
+
+// The window that shows the emulated monitor: SDL's video and one window, drawn through its
+// window surface. The 8-bit screen goes through the DAC straight into the surface, scaled there,
+// and only the rows that changed are drawn and sent to the display: no OpenGL, which on a machine
+// without a graphics card costs more than the whole frame. The window is made hidden, so that
 // whether SDL works is known at start, and is shown only while the display is in graphics mode.
 class SdlWindow {
  public:
@@ -30,27 +40,22 @@ class SdlWindow {
   // Shown, and neither minimised nor hidden: drawing it would be seen.
   bool Visible() const;
 
-  // Draws the screen through the DAC, centred on the border colour, and presents it.
-  void Present(const machine::Vga& vga);
+  // Draws the rows of the screen through the DAC and shows them. The whole window, centred on
+  // the border colour, when its size changed since the last frame.
+  void Present(const machine::Vga& vga, ScreenRows rows);
+
+  SdlWindow(SDL_Window* window, bool fullscreen);  // only Open makes the window
 
  private:
   void ApplyFullscreen();
+  // Draws rows of the picture, fitted into the surface at `fit`; the rows of the surface drawn.
+  ScreenRows DrawRows(SDL_Surface* surface, const machine::Vga& vga, ScreenRows rows);
 
-  struct Parts {
-    SDL_Window* window;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
-    bool fullscreen;
-  };
-
- public:
-  explicit SdlWindow(Parts parts);  // only Open makes the parts
-
- private:
   SDL_Window* window;
-  SDL_Renderer* renderer;
-  SDL_Texture* texture;
   bool fullscreen;
+  // Where the last frame put the picture, and for each of its columns the screen's column.
+  PictureRect fit;
+  std::vector<uint32_t> sourceColumns;
 };
 
 }  // namespace hosts
