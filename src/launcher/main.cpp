@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/run_program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "launcher/dos_directory.h"
 #include "launcher/options.h"
-#include "launcher/run_program.h"
 #include "machine/fault.h"
 
 namespace {

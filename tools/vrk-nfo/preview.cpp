@@ -8,12 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/program.h"
+#include "app/run_program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "machine/fault.h"
-#include "machine/pc.h"
-#include "platform/platform.h"
 #include "resources/data_file.h"
 
 namespace vrk::nfo {
@@ -77,20 +75,6 @@ bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8
   return static_cast<bool>(file.flush());
 }
 
-// The program's exit status; 0 once the screen was shown and left with Esc.
-int RunViewer(const std::filesystem::path& directory, hosts::HeadlessHost& host,
-              std::FILE* console) {
-  machine::Trace trace;
-  machine::Pc pc(machine::Settings{.directory = directory}, host, trace, console);
-  Platform platform(pc);
-  Program program(platform);
-  try {
-    program.Run();
-  } catch (const machine::ProcessExit& exit) {
-    return exit.status;
-  }
-}
-
 }  // namespace
 
 PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
@@ -104,7 +88,9 @@ PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys
   hosts::HeadlessHost host(hosts::ParseKeyScript(keys).keys, screenshot.string());
   Console console;
   try {
-    if (const int status = RunViewer(scratch.Path(), host, console.File()); status != 0) {
+    machine::Trace trace;
+    const machine::Settings settings{.directory = scratch.Path()};
+    if (const int status = RunProgram(settings, host, trace, console.File()); status != 0) {
       result.error =
           "the viewer stops with status " + std::to_string(status) + ": " + console.Text();
       return result;

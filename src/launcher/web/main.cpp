@@ -7,7 +7,7 @@
 
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
-#include "launcher/run_program.h"
+#include "app/run_program.h"
 #include "machine/fault.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "launcher/run_program.h"
+#include "app/run_program.h"
 
 #include "app/program.h"
 #include "machine/fault.h"
