@@ -67,15 +67,15 @@ bool LogoDecoder::ReadHeader(Palette& palette) {
   return ReadInput(1);  // the code size, always 8 here
 }
 
-// A full table takes no entries until the next clear code, as every GIF decoder does: it writes
-// them to its spare last entry, which no code reads.
+// A full table takes no entries until the next clear code, as every GIF decoder does.
 [[gnu::always_inline]] inline void LogoDecoder::AddEntry(Progress& progress, uint32_t start,
                                                          uint32_t stringFirst) {
   const uint32_t code = progress.nextCode;
+  if (code == TableSize) return;
   table[code] = {static_cast<uint16_t>(progress.entryLength), static_cast<uint16_t>(progress.old),
                  LogoStart + start - (progress.entryLength - 1)};
   suffixTable[code] = static_cast<uint8_t>(stringFirst);
-  progress.nextCode += code < TableSize;
+  progress.nextCode = code + 1;
   if (CodeSize& size = progress.codeSize; progress.nextCode == size.widenAt) {
     // Past entries 511, 1023 and 2047.
     ++size.width;

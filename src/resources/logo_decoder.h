@@ -88,9 +88,8 @@ class LogoDecoder {
   // The literals, one byte each, then the logo, then room for a copy's last eight bytes.
   static constexpr uint32_t LogoStart = ClearCode;
   std::array<uint8_t, LogoStart + LogoSize + 8> window{};
-  // One entry more than codes: a full table writes the entries it does not take there.
-  std::array<Entry, TableSize + 1> table{};
-  std::array<uint8_t, TableSize + 1> suffixTable{};
+  std::array<Entry, TableSize> table{};
+  std::array<uint8_t, TableSize> suffixTable{};
   // Carried from one logo to the next, as a stream that does not start with a clear code uses them.
   uint32_t oldCode = 0;
   uint32_t firstChar = 0;
