@@ -131,6 +131,7 @@ bool LogoDecoder::DecodeCodes(std::span<uint8_t, LogoSize> output) {
     if (code < progress.nextCode) {
       const Entry entry = table[code];
       const uint32_t length = entry.length;
+      // Copyable (1 to DecodeStackSize bytes), and sure to end before the logo does.
       if (length - 1 < DecodeStackSize && progress.position < ShortWayEnd) {
         const uint8_t* const from = window.data() + entry.start;
         const uint32_t stringFirst = from[0];
