@@ -276,6 +276,13 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
   directory.Write("notes.txt", std::string_view("not a picture\n"));
   directory.Write("colours.txt", std::string_view("# the panel\n90 #202858\n12 #ffffff\n"));
   directory.Write("typo.txt", std::string_view("90 202858\n"));
+  // 47 bytes of GIF: a 16 x 16 screen whose one frame, 9 x 16 pixels, stands at (27904, 51977),
+  // which makes the picture 27913 x 51993 pixels as libvips reads it.
+  const std::vector<uint8_t> farFrame = {
+      'G',  'I',  'F',  '8',  '9',  'a',  16,   0,    16,   0,    0xF0, 0,    0,    0x23, 0,   0x21,
+      0xF9, 0,    0,    0x2C, 0x00, 0x6D, 0x09, 0xCB, 9,    0,    16,   0,    0,    2,    14,  0x84,
+      0x8F, 0xA9, 0xCB, 0xED, 0x0F, 0x2A, 0x9C, 0xB4, 0xDA, 0x8B, 0xB3, 0x3E, 0x05, 0,    0x3B};
+  directory.Write("far.gif", farFrame);
   // A photograph cut short, as a failed download leaves it.
   ASSERT_EQ(Run("cd '" + directory.Path().string() +
                 "' && convert -size 300x200 -seed 1 plasma: whole.jpg && head -c 3000 whole.jpg > "
@@ -308,6 +315,9 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
        "cannot read"},
       {"build --font " + DefaultFont + " --logo " + Path("cut.jpg") + " -o " + Path("x"), 1,
        "cut.jpg: cannot read the picture: Premature end of input file"},
+      {"build --font " + DefaultFont + " --logo " + Path("far.gif") + " -o " + Path("x"), 1,
+       "far.gif: cannot read the picture: 27913 x 51993 pixels, more than the 100 million that are "
+       "read"},
       {build + " -o " + Path("no/x"), 73, "cannot write"},
       {"check " + Path("none.nfo"), 1, "cannot read"},
       {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},

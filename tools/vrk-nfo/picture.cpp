@@ -81,6 +81,36 @@ VImage Resized(std::span<const uint8_t> bytes, const VImage& header, Fit fit) {
   }
 }
 
+// Why a picture of this size is not read, or nothing.
+std::string SizeError(const Picture& picture) {
+  if (uint64_t{picture.sourceWidth} * picture.sourceHeight <= MaxPicturePixels) return "";
+  return std::to_string(picture.sourceWidth) + " x " + std::to_string(picture.sourceHeight) +
+         " pixels, more than the " + std::to_string(MaxPicturePixels / 1'000'000) +
+         " million that are read";
+}
+
+// The picture resized to the logo, flattened onto the background and laid out as Picture::rgb.
+std::vector<uint8_t> Fitted(std::span<const uint8_t> bytes, const VImage& header, Fit fit,
+                            const Rgb& background) {
+  const std::vector<double> backdrop(background.begin(), background.end());
+  VImage image = Resized(bytes, header, fit).colourspace(VIPS_INTERPRETATION_sRGB);
+  if (image.has_alpha()) {
+    image = image.flatten(VImage::option()->set("background", backdrop));
+  }
+  image = image.extract_band(0, VImage::option()->set("n", 3)).cast(VIPS_FORMAT_UCHAR);
+  if (fit == Fit::contain) {
+    image = image.gravity(
+        VIPS_COMPASS_DIRECTION_CENTRE, static_cast<int>(LogoWidth), static_cast<int>(LogoHeight),
+        VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", backdrop));
+  }
+  size_t size = 0;
+  void* pixels = image.write_to_memory(&size);
+  const auto* first = static_cast<const uint8_t*>(pixels);
+  std::vector<uint8_t> rgb(first, first + size);
+  g_free(pixels);
+  return rgb;
+}
+
 }  // namespace
 
 Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background) {
@@ -94,23 +124,8 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
     picture.sourceWidth = static_cast<uint32_t>(header.width());
     picture.sourceHeight = static_cast<uint32_t>(header.height());
     picture.format = FormatOf(header);
-
-    const std::vector<double> backdrop(background.begin(), background.end());
-    VImage image = Resized(bytes, header, fit).colourspace(VIPS_INTERPRETATION_sRGB);
-    if (image.has_alpha()) {
-      image = image.flatten(VImage::option()->set("background", backdrop));
-    }
-    image = image.extract_band(0, VImage::option()->set("n", 3)).cast(VIPS_FORMAT_UCHAR);
-    if (fit == Fit::contain) {
-      image = image.gravity(
-          VIPS_COMPASS_DIRECTION_CENTRE, static_cast<int>(LogoWidth), static_cast<int>(LogoHeight),
-          VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", backdrop));
-    }
-    size_t size = 0;
-    void* pixels = image.write_to_memory(&size);
-    const auto* first = static_cast<const uint8_t*>(pixels);
-    picture.rgb.assign(first, first + size);
-    g_free(pixels);
+    picture.error = SizeError(picture);
+    if (picture.error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
   } catch (const vips::VError& error) {
     picture.error = VipsError(error);
   }

@@ -26,8 +26,13 @@ struct Picture {
   std::string error;
 };
 
-// Any picture libvips reads, turned upright, colour-managed to sRGB, resized to fit, and
-// flattened onto the background colour where it is transparent.
+// The most pixels a picture may have. A few bytes of header can claim a picture of billions of
+// pixels, and some of libvips' readers (GIF's) fill a whole canvas of that size before anything
+// is resized: 47 bytes of GIF took 10 s and 5.7 GB. A picture above this is refused unread.
+constexpr uint64_t MaxPicturePixels = 100'000'000;
+
+// Any picture libvips reads of at most MaxPicturePixels, turned upright, colour-managed to sRGB,
+// resized to fit, and flattened onto the background colour where it is transparent.
 Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
 
 }  // namespace vrk::nfo
