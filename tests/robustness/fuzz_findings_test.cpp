@@ -9,14 +9,14 @@
 namespace {
 
 TEST(FuzzFindings, GifOfAnEmptyImageIsRefusedWithAMessage) {
-  // A 0 x 0 image: giflib fails without an error code, which has no text.
+  // A 0 x 0 image, which giflib would read as an image of no rows.
   const std::vector<uint8_t> gif = {
       'G',  'I', 'F',  '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0x80, 0, 0,  // 400 x 200, 2 colours
       0,    0,   0,    255, 255, 255,                                      // global colour table
       0x2C, 0,   0,    0,   0,   0,   0,    0,    0,    0,                 // image of 0 x 0
       2,    1,   0x2C, 0,   0x3B};                                         // clear, end, trailer
   const vrk::nfo::LogoStream logo = vrk::nfo::MakeLogoStream(gif);
-  EXPECT_EQ(logo.error, "cannot decode the GIF: giflib gives no reason");
+  EXPECT_EQ(logo.error, "cannot decode the GIF: its image is 0 x 0 pixels");
 }
 
 }  // namespace

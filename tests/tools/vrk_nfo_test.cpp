@@ -283,6 +283,12 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
       0xF9, 0,    0,    0x2C, 0x00, 0x6D, 0x09, 0xCB, 9,    0,    16,   0,    0,    2,    14,  0x84,
       0x8F, 0xA9, 0xCB, 0xED, 0x0F, 0x2A, 0x9C, 0xB4, 0xDA, 0x8B, 0xB3, 0x3E, 0x05, 0,    0x3B};
   directory.Write("far.gif", farFrame);
+  // A frame of 65535 x 32767 pixels, which giflib would allocate whole before finding that its
+  // data ends at once.
+  const std::vector<uint8_t> hugeFrame = {
+      'G', 'I',  'F', '8', '9', 'a', 16,   0,    16,   0,    0x80, 0, 0, 0,    0, 0, 255, 255,
+      255, 0x2C, 0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x7F, 0,    2, 2, 0x4C, 1, 0, 0x3B};
+  directory.Write("huge.gif", hugeFrame);
   // A photograph cut short, as a failed download leaves it.
   ASSERT_EQ(Run("cd '" + directory.Path().string() +
                 "' && convert -size 300x200 -seed 1 plasma: whole.jpg && head -c 3000 whole.jpg > "
@@ -318,6 +324,9 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
       {"build --font " + DefaultFont + " --logo " + Path("far.gif") + " -o " + Path("x"), 1,
        "far.gif: cannot read the picture: 27913 x 51993 pixels, more than the 100 million that are "
        "read"},
+      {"build --font " + DefaultFont + " --logo " + Path("huge.gif") + " -o " + Path("x"), 1,
+       "huge.gif: cannot read the picture: 65535 x 32767 pixels, more than the 100 million that "
+       "are read"},
       {build + " -o " + Path("no/x"), 73, "cannot write"},
       {"check " + Path("none.nfo"), 1, "cannot read"},
       {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},

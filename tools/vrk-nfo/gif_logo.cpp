@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data_file_check.h"
+#include "pixel_limit.h"
 #include "resources/logo_decoder.h"
 
 namespace vrk::nfo {
@@ -41,11 +42,47 @@ bool MeetsHeaderContract(std::span<const uint8_t> gif) {
          (gif[10] & GlobalTableOf256) == GlobalTableOf256;
 }
 
-// giflib has no text for some failures: it leaves the code at 0 when it cannot allocate an
-// image of no pixels, for one.
+// giflib has text for every code it sets, but promises none for a code it does not know.
 std::string GifError(int code) {
   const char* const text = GifErrorString(code);
   return text != nullptr ? text : "giflib gives no reason";
+}
+
+// Reads the records before the first image, extensions and all, and that image's descriptor.
+bool ReadToFirstImage(GifFileType* gif) {
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  while (DGifGetRecordType(gif, &type) == GIF_OK) {
+    if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) == GIF_OK;
+    if (type != EXTENSION_RECORD_TYPE) return false;
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    while (block != nullptr) {
+      if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    }
+  }
+  return false;
+}
+
+// Reads the image's rows into place. An interlaced image sends every 8th row from row 0, then
+// every 8th from row 4, every 4th from row 2 and every 2nd from row 1; others send them in order.
+bool ReadRows(GifFileType* gif, uint32_t width, uint32_t height, std::vector<uint8_t>& pixels) {
+  struct Pass {
+    uint32_t first;
+    uint32_t step;
+  };
+  static constexpr std::array<Pass, 4> Interlaced = {{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
+  static constexpr std::array<Pass, 1> Progressive = {{{0, 1}}};
+  const std::span<const Pass> passes =
+      gif->Image.Interlace ? std::span<const Pass>(Interlaced) : std::span<const Pass>(Progressive);
+  pixels.resize(size_t{width} * height);
+  for (const Pass& pass : passes) {
+    for (uint32_t y = pass.first; y < height; y += pass.step) {
+      uint8_t* const row = pixels.data() + size_t{y} * width;
+      if (DGifGetLine(gif, row, static_cast<int>(width)) != GIF_OK) return false;
+    }
+  }
+  return true;
 }
 
 LogoStream Failure(std::string error) {
@@ -63,6 +100,8 @@ LogoStream Stream(std::span<const uint8_t> gif, bool copied) {
 
 }  // namespace
 
+// Only the first image is read: it is the picture, and giflib's DGifSlurp would allocate and
+// decode every frame whole, whatever size the descriptors claim.
 DecodedGif DecodeGif(std::span<const uint8_t> bytes) {
   DecodedGif result;
   MemoryReader reader{bytes};
@@ -74,15 +113,28 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes) {
   }
   const std::unique_ptr<GifFileType, void (*)(GifFileType*)> closer(
       gif, [](GifFileType* g) { DGifCloseFile(g, nullptr); });
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+  if (!ReadToFirstImage(gif)) {
+    result.error = "cannot decode the GIF: " +
+                   (gif->Error != 0 ? GifError(gif->Error) : std::string("it has no image"));
+    return result;
+  }
+  result.width = static_cast<uint32_t>(gif->Image.Width);
+  result.height = static_cast<uint32_t>(gif->Image.Height);
+  if (result.width == 0 || result.height == 0) {
+    result.error = "cannot decode the GIF: its image is " + std::to_string(result.width) + " x " +
+                   std::to_string(result.height) + " pixels";
+    return result;
+  }
+  if (const std::string tooLarge = PixelLimitError(result.width, result.height);
+      !tooLarge.empty()) {
+    result.error = "cannot read the picture: " + tooLarge;
+    return result;
+  }
+  if (!ReadRows(gif, result.width, result.height, result.pixels)) {
     result.error = "cannot decode the GIF: " + GifError(gif->Error);
     return result;
   }
-  const SavedImage& image = gif->SavedImages[0];
-  result.width = static_cast<uint32_t>(image.ImageDesc.Width);
-  result.height = static_cast<uint32_t>(image.ImageDesc.Height);
-  result.pixels.assign(image.RasterBits, image.RasterBits + size_t{result.width} * result.height);
-  const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+  const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
   if (map == nullptr) {
     result.error = "the GIF has no colour table";
     return result;

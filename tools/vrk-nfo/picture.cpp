@@ -81,14 +81,6 @@ VImage Resized(std::span<const uint8_t> bytes, const VImage& header, Fit fit) {
   }
 }
 
-// Why a picture of this size is not read, or nothing.
-std::string SizeError(const Picture& picture) {
-  if (uint64_t{picture.sourceWidth} * picture.sourceHeight <= MaxPicturePixels) return "";
-  return std::to_string(picture.sourceWidth) + " x " + std::to_string(picture.sourceHeight) +
-         " pixels, more than the " + std::to_string(MaxPicturePixels / 1'000'000) +
-         " million that are read";
-}
-
 // The picture resized to the logo, flattened onto the background and laid out as Picture::rgb.
 std::vector<uint8_t> Fitted(std::span<const uint8_t> bytes, const VImage& header, Fit fit,
                             const Rgb& background) {
@@ -124,7 +116,7 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
     picture.sourceWidth = static_cast<uint32_t>(header.width());
     picture.sourceHeight = static_cast<uint32_t>(header.height());
     picture.format = FormatOf(header);
-    picture.error = SizeError(picture);
+    picture.error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
     if (picture.error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
   } catch (const vips::VError& error) {
     picture.error = VipsError(error);

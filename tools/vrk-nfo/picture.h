@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel_limit.h"
 #include "role_colours.h"
 
 namespace vrk::nfo {
@@ -25,11 +26,6 @@ struct Picture {
   std::vector<std::string> warnings;  // what libvips noticed, such as damaged data
   std::string error;
 };
-
-// The most pixels a picture may have. A few bytes of header can claim a picture of billions of
-// pixels, and some of libvips' readers (GIF's) fill a whole canvas of that size before anything
-// is resized: 47 bytes of GIF took 10 s and 5.7 GB. A picture above this is refused unread.
-constexpr uint64_t MaxPicturePixels = 100'000'000;
 
 // Any picture libvips reads of at most MaxPicturePixels, turned upright, colour-managed to sRGB,
 // resized to fit, and flattened onto the background colour where it is transparent.

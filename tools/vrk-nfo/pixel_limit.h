@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vrk::nfo {
+
+// The most pixels a picture may have. A few bytes of header can claim a picture of billions of
+// pixels, and readers allocate what the header claims before they decode anything: libvips' GIF
+// reader filled a canvas of 5.7 GB for 47 bytes of GIF, giflib allocates every frame whole. A
+// picture above this is refused unread.
+constexpr uint64_t MaxPicturePixels = 100'000'000;
+
+// Why a picture of width x height pixels is not read, or "" when it is.
+std::string PixelLimitError(uint32_t width, uint32_t height);
+
+}  // namespace vrk::nfo
