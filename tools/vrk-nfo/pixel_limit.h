@@ -7,7 +7,7 @@ namespace vrk::nfo {
 
 // The most pixels a picture may have. A few bytes of header can claim a picture of billions of
 // pixels, and readers allocate what the header claims before they decode anything: libvips' GIF
-// reader filled a canvas of 5.7 GB for 47 bytes of GIF, giflib allocates every frame whole. A
+// reader filled a canvas of 5.7 GB for 47 bytes of GIF, giflib's DGifSlurp every frame whole. A
 // picture above this is refused unread.
 constexpr uint64_t MaxPicturePixels = 100'000'000;
 
