@@ -6,6 +6,7 @@
 #include <utility>
 #include <vips/vips8>
 
+#include "pixel_limit.h"
 #include "resources/logo_decoder.h"
 
 namespace vrk::nfo {

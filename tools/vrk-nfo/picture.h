@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "pixel_limit.h"
 #include "role_colours.h"
 
 namespace vrk::nfo {
@@ -27,8 +26,9 @@ struct Picture {
   std::string error;
 };
 
-// Any picture libvips reads of at most MaxPicturePixels, turned upright, colour-managed to sRGB,
-// resized to fit, and flattened onto the background colour where it is transparent.
+// Any picture libvips reads of at most MaxPicturePixels (pixel_limit.h), turned upright,
+// colour-managed to sRGB, resized to fit, and flattened onto the background colour where it is
+// transparent.
 Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
 
 }  // namespace vrk::nfo
