@@ -103,7 +103,7 @@ std::vector<uint8_t> Rgb(const VImage& image) {
 
 // The viewer's DAC keeps 6 bits a component; the screen widens them again.
 std::vector<uint8_t> AsShown(std::vector<uint8_t> rgb) {
-  for (uint8_t& c : rgb) c = hosts::WidenDac(c >> 2);
+  for (uint8_t& c : rgb) c = vrk::hosts::WidenDac(c >> 2);
   return rgb;
 }
 

@@ -31,9 +31,9 @@ std::vector<uint8_t> Picture() {
   return rgba;
 }
 
-void Render(benchmark::State& state, hosts::TerminalMode mode, hosts::TerminalSize size) {
+void Render(benchmark::State& state, vrk::hosts::TerminalMode mode, vrk::hosts::TerminalSize size) {
   const std::vector<uint8_t> rgba = Picture();
-  hosts::ChafaRenderer renderer(mode, *hosts::FitPicture(mode, size));
+  vrk::hosts::ChafaRenderer renderer(mode, *vrk::hosts::FitPicture(mode, size));
   size_t bytes = 0;
   for (auto _ : state) {
     const std::vector<std::string> rows = renderer.Render(rgba);
@@ -44,17 +44,17 @@ void Render(benchmark::State& state, hosts::TerminalMode mode, hosts::TerminalSi
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK_CAPTURE(Render, truecolor_80x30, hosts::TerminalMode::truecolor, {80, 31, 0, 0})
+BENCHMARK_CAPTURE(Render, truecolor_80x30, vrk::hosts::TerminalMode::truecolor, {80, 31, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, truecolor_200x75, hosts::TerminalMode::truecolor, {200, 75, 0, 0})
+BENCHMARK_CAPTURE(Render, truecolor_200x75, vrk::hosts::TerminalMode::truecolor, {200, 75, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, colors256_80x30, hosts::TerminalMode::colors256, {80, 31, 0, 0})
+BENCHMARK_CAPTURE(Render, colors256_80x30, vrk::hosts::TerminalMode::colors256, {80, 31, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, sixel_640x480, hosts::TerminalMode::sixel, {100, 40, 8, 16})
+BENCHMARK_CAPTURE(Render, sixel_640x480, vrk::hosts::TerminalMode::sixel, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, kitty_640x480, hosts::TerminalMode::kitty, {100, 40, 8, 16})
+BENCHMARK_CAPTURE(Render, kitty_640x480, vrk::hosts::TerminalMode::kitty, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, iterm2_640x480, hosts::TerminalMode::iterm2, {100, 40, 8, 16})
+BENCHMARK_CAPTURE(Render, iterm2_640x480, vrk::hosts::TerminalMode::iterm2, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 
 using vrk::test::RunWatchingTheFont;
@@ -63,7 +63,7 @@ using vrk::test::RunWatchingTheFont;
 void RecogniseWholeScreen(benchmark::State& state) {
   const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
   const std::vector<uint8_t> blank(viewer.screen.size(), 0xFF);
-  hosts::TextRecogniser recogniser(*viewer.font);
+  vrk::hosts::TextRecogniser recogniser(*viewer.font);
   size_t runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -79,25 +79,26 @@ BENCHMARK(RecogniseWholeScreen)->Unit(benchmark::kMillisecond);
 void RecogniseAfterAKey(benchmark::State& state) {
   const std::vector<uint8_t> views[] = {RunWatchingTheFont({}).screen,
                                         RunWatchingTheFont({"right"}).screen};
-  hosts::TextRecogniser recogniser(*RunWatchingTheFont({}).font);
+  vrk::hosts::TextRecogniser recogniser(*RunWatchingTheFont({}).font);
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
 }
 BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
 
 // The recognised text placed in the cells, with the text taken out of the picture.
-void PlaceText(benchmark::State& state, hosts::TerminalSize size) {
+void PlaceText(benchmark::State& state, vrk::hosts::TerminalSize size) {
   const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({"right"});
-  hosts::TextRecogniser recogniser(*viewer.font);
-  const std::vector<hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
-  const hosts::PictureLayout layout = *hosts::FitPicture(hosts::TerminalMode::truecolor, size);
+  vrk::hosts::TextRecogniser recogniser(*viewer.font);
+  const std::vector<vrk::hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
+  const vrk::hosts::PictureLayout layout =
+      *vrk::hosts::FitPicture(vrk::hosts::TerminalMode::truecolor, size);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(hosts::PlaceText(viewer.screen, runs, layout).text.size());
+    benchmark::DoNotOptimize(vrk::hosts::PlaceText(viewer.screen, runs, layout).text.size());
   }
 }
-BENCHMARK_CAPTURE(PlaceText, where_it_stands_80x30, hosts::TerminalSize{80, 30, 0, 0})
+BENCHMARK_CAPTURE(PlaceText, where_it_stands_80x30, vrk::hosts::TerminalSize{80, 30, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlaceText, text_rows_80x24, hosts::TerminalSize{80, 24, 0, 0})
+BENCHMARK_CAPTURE(PlaceText, text_rows_80x24, vrk::hosts::TerminalSize{80, 24, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 
 // Making a machine costs more than a run, so one machine serves many runs, until its extended
 // memory no longer holds another two fonts and a logo.
-const machine::Settings FuzzMachine{.conventionalFree = 128 * 1024,
-                                    .extendedFree = machine::MaxExtendedFree};
+const vrk::machine::Settings FuzzMachine{.conventionalFree = 128 * 1024,
+                                         .extendedFree = vrk::machine::MaxExtendedFree};
 constexpr uint32_t MemoryPerRun = 2 * vrk::FontSize + vrk::LogoSize;
 
 vrk::Platform& ReadyPlatform() {

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "common/data_file_format.h"
 #include "data_file_check.h"
-#include "display/font.h"
 #include "picture_logo.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

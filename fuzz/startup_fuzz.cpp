@@ -14,7 +14,7 @@ namespace {
 
 // Enough extended memory for the program's buffers and no more: the machine is made afresh for
 // every run, and its memory is most of that cost.
-const machine::Settings FuzzMachine{.extendedFree = 256 * 1024};
+const vrk::machine::Settings FuzzMachine{.extendedFree = 256 * 1024};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vrk::test::TestPc machine({.settings = FuzzMachine, .trace = false});
   try {
     machine.RunProgram();  // every data file ends the run through DOS, shown or refused
-  } catch (const machine::MachineFault& fault) {
+  } catch (const vrk::machine::MachineFault& fault) {
     std::fprintf(stderr, "internal fault: %s\n", fault.what());
     std::abort();
   }

@@ -11,10 +11,8 @@ constexpr uint32_t WindowSize = 0x10000;
 constexpr uint32_t StepShift = 16;
 constexpr uint32_t ClearedSteps = 5;
 constexpr uint8_t ClearColour = 0xFF;
-constexpr uint32_t GlyphWidth = 8;
 constexpr uint32_t GlyphPitch = 9;
 constexpr uint32_t GlyphSkip = ScreenWidth - GlyphWidth;
-constexpr uint32_t ScreenBytes = ScreenWidth * ScreenHeight;
 
 bool RectangleOnScreen(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
   return width >= 1 && height >= 1 && uint64_t{x} + width <= ScreenWidth &&
@@ -112,7 +110,7 @@ void BankedScreen::ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t 
 
 void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t offset) {
   const uint64_t first = (uint64_t{currentBank} << StepShift) + offset;
-  if (offset >= WindowSize || first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenBytes) {
+  if (offset >= WindowSize || first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenPixels) {
     return;
   }
   Cursor cursor{offset, Window()};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/font.h"
+#include "common/data_file_format.h"
 #include "display/video_mode.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "display/video_mode.h"
 
-#include "machine/vbe_info.h"
+#include "common/vbe_info.h"
 
 namespace vrk {
 namespace {
@@ -54,7 +54,7 @@ ErrorCode QueryVesaController(Platform& platform, uint32_t block) {
 
 ErrorCode FindChosenMode(Platform& platform, uint32_t block) {
   const std::span<const uint8_t> info = platform.Linear(block, VesaBlockSize);
-  using namespace machine::vbe::controller;
+  using namespace vbe::controller;
   uint32_t entry = uint32_t{Word(info, ModeListSegment)} * 16 + Word(info, ModeList);
   for (;; entry += 2) {
     const uint16_t mode = Word(platform.Linear(entry, 2), 0);
@@ -72,8 +72,7 @@ ErrorCode QueryChosenMode(Platform& platform, uint32_t block) {
 }
 
 ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
-  const uint16_t granularity =
-      Word(platform.Linear(block, VesaBlockSize), machine::vbe::mode::Granularity);
+  const uint16_t granularity = Word(platform.Linear(block, VesaBlockSize), vbe::mode::Granularity);
   uint8_t bankShift = 0;
   while ((64u >> bankShift) != granularity) {
     // A window that does not move in units of 1 to 64 KB cannot be used.

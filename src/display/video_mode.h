@@ -3,14 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "common/screen_size.h"
 #include "platform/error_code.h"
 #include "platform/platform.h"
 
 namespace vrk {
 
 inline constexpr uint16_t ChosenMode = 0x101;
-inline constexpr uint32_t ScreenWidth = 640;
-inline constexpr uint32_t ScreenHeight = 480;
 inline constexpr uint32_t VesaBlockSize = 512;
 
 // Window position of each 64 KB step of display memory, and the start of each screen row.

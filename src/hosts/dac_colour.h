@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The DAC keeps 6 bits a component; repeating the top bits below them spreads 0..63 over the whole
 // 0..255, so that 63 is full white (255, not 252). Every host shows colours this way.
@@ -11,4 +11,4 @@ constexpr uint8_t WidenDac(uint8_t level) {
   return static_cast<uint8_t>((six << 2) | (six >> 4));
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

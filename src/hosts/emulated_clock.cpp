@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace hosts {
+namespace vrk::hosts {
 
 using machine::Nanoseconds;
 
@@ -22,4 +22,4 @@ void EmulatedClock::EndWait(Nanoseconds deadline) {
   if (now > deadline) lag += now - deadline;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -4,7 +4,7 @@
 
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The emulated clock of a host whose time is real. The program waits for the retrace by polling
 // a bit that stays set for only 64 microseconds; a host that wakes a little late, or spends a
@@ -32,4 +32,4 @@ class EmulatedClock {
   machine::Nanoseconds lag = 0;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -7,7 +7,7 @@
 #include "machine/fault.h"
 #include "machine/pc.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 // Polls that find no key after Esc was pressed before the run counts as hung.
@@ -41,4 +41,4 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
   }
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -7,7 +7,7 @@
 
 #include "machine/host.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // No window and no waiting: time is virtual, keys come from a script, and when the script is done
 // the host takes the screenshot (if asked) and presses Esc. A run is the same every time.
@@ -32,4 +32,4 @@ class HeadlessHost : public machine::Host {
   bool escPressed = false;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 struct KeyPosition {
@@ -160,4 +160,4 @@ KeyBytes Set1BytesForCode(std::string_view code, bool pressed) {
   return Set1Bytes([code](const KeyPosition& key) { return key.code == code; }, pressed);
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -5,7 +5,7 @@
 
 #include "hosts/pc_key.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Keys by where they sit on the keyboard, not by what they print, so that the program sees the
 // same keys whatever the keyboard layout. Each function gives the scan-code set 1 bytes that the
@@ -18,4 +18,4 @@ KeyBytes Set1BytesForUsage(uint32_t usage, bool pressed);
 // The key a web page's KeyboardEvent.code names ("KeyA", "ArrowUp", ...).
 KeyBytes Set1BytesForCode(std::string_view code, bool pressed);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 const std::map<std::string, KeyBytes>& Names() {
@@ -79,4 +79,4 @@ KeyScript ParseKeyScript(const std::string& list) {
   return script;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 
 #include "hosts/pc_key.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 struct KeyScript {
   std::vector<KeyBytes> keys;
@@ -20,4 +20,4 @@ KeyBytes NamedKey(const std::string& name);
 // A comma-separated list of key names or raw controller bytes written 0xNN.
 KeyScript ParseKeyScript(const std::string& list);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // What opening something that may not be there hands back: the object, or null and the reason,
 // a message as everywhere on the native side.
@@ -13,4 +13,4 @@ struct Opened {
   std::string error{};  // empty on success
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -5,7 +5,7 @@
 
 #include "machine/keyboard.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The scan-code set 1 bytes that one key sends to the keyboard controller, press and release.
 using KeyBytes = std::vector<uint8_t>;
@@ -45,4 +45,4 @@ inline void Type(machine::Keyboard& keyboard, const KeyBytes& key) {
   for (const uint8_t byte : key) keyboard.Receive(byte);
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -12,7 +12,7 @@
 
 #include "hosts/dac_colour.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t Entries = 256;
@@ -34,12 +34,12 @@ std::string WritePng(const machine::Vga& vga, std::FILE* file) {
   const std::array<uint8_t, Entries* 3> palette = WidenedDac(vga.Dac());
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = machine::Vga::ScreenWidth;
-  image.height = machine::Vga::ScreenHeight;
+  image.width = ScreenWidth;
+  image.height = ScreenHeight;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = Entries;
-  const bool written = png_image_write_to_stdio(&image, file, 0, vga.Screen().data(),
-                                                machine::Vga::ScreenWidth, palette.data());
+  const bool written =
+      png_image_write_to_stdio(&image, file, 0, vga.Screen().data(), ScreenWidth, palette.data());
   const std::string message = written ? "" : image.message;
   png_image_free(&image);
   return message;
@@ -74,4 +74,4 @@ std::string WriteScreenshot(const machine::Vga& vga, const std::string& path) {
   return failure + error;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr std::array<std::pair<const char*, TerminalMode>, 6> Names = {{
@@ -26,4 +26,4 @@ std::optional<TerminalMode> ParseTerminalMode(const std::string& name) {
   return {};
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

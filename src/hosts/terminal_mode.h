@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // How the terminal host draws: one of the graphics protocols at full resolution, or character
 // cells in direct or 256 colours. Automatic asks the terminal and the environment.
@@ -14,4 +14,4 @@ std::optional<TerminalMode> ParseTerminalMode(const std::string& name);
 // The names ParseTerminalMode knows, for messages.
 extern const char* const TerminalModeNames;
 
-}  // namespace hosts
+}  // namespace vrk::hosts

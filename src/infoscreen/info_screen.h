@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/data_file_format.h"
 #include "display/banked_screen.h"
-#include "display/font.h"
 #include "display/palette.h"
 #include "infoscreen/text_panel.h"
 #include "infoscreen/topic_texts.h"

@@ -31,20 +31,21 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
-using OpenedHost = hosts::Opened<machine::Host>;
+using OpenedHost = vrk::hosts::Opened<vrk::machine::Host>;
 
 // The host as the machine sees it.
 template <typename T>
-OpenedHost AsHost(hosts::Opened<T> opened) {
+OpenedHost AsHost(vrk::hosts::Opened<T> opened) {
   return {std::move(opened.object), std::move(opened.error)};
 }
 
 OpenedHost OpenSdlHost(const vrk::Options& options) {
-  return AsHost(hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}));
+  return AsHost(
+      vrk::hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}));
 }
 
 OpenedHost OpenTerminalHost(const vrk::Options& options) {
-  return AsHost(hosts::TerminalHost::Open(options.terminalMode));
+  return AsHost(vrk::hosts::TerminalHost::Open(options.terminalMode));
 }
 
 bool DisplayNamed() {
@@ -71,11 +72,12 @@ OpenedHost OpenAutomaticHost(const vrk::Options& options) {
 }
 
 OpenedHost OpenHost(const vrk::Options& options) {
-  const hosts::KeyScript script = hosts::ParseKeyScript(options.keys);
+  const vrk::hosts::KeyScript script = vrk::hosts::ParseKeyScript(options.keys);
   if (!script.error.empty()) return {.error = script.error};
   switch (options.host) {
     case vrk::HostKind::headless:
-      return {.object = std::make_unique<hosts::HeadlessHost>(script.keys, options.screenshot)};
+      return {.object =
+                  std::make_unique<vrk::hosts::HeadlessHost>(script.keys, options.screenshot)};
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
       if (!window.object)
@@ -110,14 +112,14 @@ int main(int argc, char** argv) {
     traceFile.reset(std::fopen(options.trace.c_str(), "w"));
     if (!traceFile) return Usage("cannot write the trace to '" + options.trace + "'");
   }
-  machine::Trace trace(traceFile.get());
+  vrk::machine::Trace trace(traceFile.get());
 
   OpenedHost opened = OpenHost(options);
   if (!opened.object) return Usage(opened.error);
-  std::unique_ptr<machine::Host> host = std::move(opened.object);
+  std::unique_ptr<vrk::machine::Host> host = std::move(opened.object);
 
   try {
-    machine::Settings settings = options.machine;
+    vrk::machine::Settings settings = options.machine;
     settings.directory = directory.path;
     const int status = vrk::RunProgram(settings, *host, trace, stderr);
     if (const std::string error = host->OutputError(); !error.empty()) {
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
       return CannotCreateOutput;
     }
     return status;
-  } catch (const machine::MachineFault& fault) {
+  } catch (const vrk::machine::MachineFault& fault) {
     host.reset();  // the terminal back to normal, so that the message stays readable
     std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
     return InternalFault;

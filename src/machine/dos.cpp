@@ -10,7 +10,7 @@
 
 #include "machine/fault.h"
 
-namespace machine {
+namespace vrk::machine {
 namespace {
 
 enum DosError : uint16_t {
@@ -202,4 +202,4 @@ void Dos::EndProcess(vrk::RegisterBlock& r) {
   throw ProcessExit{r.Al()};
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

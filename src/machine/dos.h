@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/register_block.h"
 #include "machine/memory.h"
-#include "machine/register_block.h"
 
-namespace machine {
+namespace vrk::machine {
 
 // The name of the file in host `directory` that DOS opens as `dosName`: DOS names are
 // case-insensitive, so "VRK.NFO" is also `vrk.nfo` or `Vrk.Nfo`. Of several names that differ
@@ -64,4 +64,4 @@ class Dos {
   std::array<OpenFile, HandleCount> files;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace machine {
+namespace vrk::machine {
 
 // DOS function 4Ch ended the process; carries the return code up to main().
 struct ProcessExit {
@@ -16,4 +16,4 @@ struct MachineFault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

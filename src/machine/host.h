@@ -4,7 +4,7 @@
 
 #include "machine/vga.h"
 
-namespace machine {
+namespace vrk::machine {
 
 class Pc;
 
@@ -32,4 +32,4 @@ class Host {
   virtual std::string OutputError() const { return {}; }
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

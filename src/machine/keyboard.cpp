@@ -4,7 +4,7 @@
 
 #include "machine/pc.h"
 
-namespace machine {
+namespace vrk::machine {
 namespace {
 
 using std::string_view_literals::operator""sv;
@@ -107,4 +107,4 @@ void Keyboard::BiosService(vrk::RegisterBlock& r) {
   }
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

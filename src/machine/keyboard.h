@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "machine/register_block.h"
+#include "common/register_block.h"
 
-namespace machine {
+namespace vrk::machine {
 
 class Pc;
 
@@ -51,4 +51,4 @@ class Keyboard {
   uint8_t tail = 0;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

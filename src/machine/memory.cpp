@@ -5,7 +5,7 @@
 
 #include "machine/fault.h"
 
-namespace machine {
+namespace vrk::machine {
 
 Memory::Memory(const Settings& settings, Trace& trace)
     : trace(trace),
@@ -45,4 +45,4 @@ std::optional<uint32_t> Memory::Allocate(std::string_view pool, uint32_t& next, 
   return address;
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

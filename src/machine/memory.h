@@ -9,7 +9,7 @@
 #include "machine/trace.h"
 #include "machine/zeroed_pages.h"
 
-namespace machine {
+namespace vrk::machine {
 
 // The PC's linear memory: conventional memory below 1 MB (with the video BIOS ROM in its top part)
 // and extended memory above it, with the extender's bump allocators over the free parts.
@@ -43,4 +43,4 @@ class Memory {
   uint32_t extendedEnd;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

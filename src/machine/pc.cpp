@@ -4,7 +4,7 @@
 
 #include "machine/fault.h"
 
-namespace machine {
+namespace vrk::machine {
 
 Pc::Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console)
     : host_(host),
@@ -154,4 +154,4 @@ void Pc::Exit(uint8_t status) {
   throw MachineFault("DOS did not end the process");
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -7,18 +7,18 @@
 #include <map>
 #include <span>
 
+#include "common/irq_handler.h"
+#include "common/register_block.h"
 #include "machine/dos.h"
 #include "machine/host.h"
-#include "machine/irq.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
-#include "machine/register_block.h"
 #include "machine/settings.h"
 #include "machine/trace.h"
 #include "machine/vga.h"
 #include "machine/video_bios.h"
 
-namespace machine {
+namespace vrk::machine {
 
 // A 386 with a VGA (and maybe a VESA BIOS), DOS, the keyboard controller, and the DOS extender's
 // services: the emulated PC that the program runs on.
@@ -76,4 +76,4 @@ class Pc {
   int lastInputStatus = -1;  // what the last read of 0x3DA returned
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace machine {
+namespace vrk::machine {
 
 enum class VideoCard : uint8_t {
   svga,       // VGA with a VESA BIOS that offers mode 0x101
@@ -27,4 +27,4 @@ struct Settings {
 inline constexpr uint32_t MaxConventionalFree = 0xA0000 - 0x1000;
 inline constexpr uint32_t MaxExtendedFree = 64 * 1024 * 1024;
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -1,6 +1,6 @@
 #include "machine/trace.h"
 
-namespace machine {
+namespace vrk::machine {
 
 void Trace::Interrupt(std::string_view direction, uint8_t number, const vrk::RegisterBlock& r) {
   if (!On()) return;
@@ -37,4 +37,4 @@ void Trace::Event(std::string_view text) {
   if (On()) std::fprintf(file, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "machine/register_block.h"
+#include "common/register_block.h"
 
-namespace machine {
+namespace vrk::machine {
 
 // One line per platform event, for checking a run call by call. Off unless given a file.
 class Trace {
@@ -26,4 +26,4 @@ class Trace {
   std::FILE* file = nullptr;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -4,7 +4,7 @@
 
 #include "machine/fault.h"
 
-namespace machine {
+namespace vrk::machine {
 
 Vga::Vga(uint32_t granularityKb) : granularityKb(granularityKb), displayMemory(DisplayMemorySize) {}
 
@@ -66,7 +66,7 @@ void Vga::WriteAttribute(uint8_t value) {
 }
 
 std::span<const uint8_t> Vga::Screen() const {
-  return std::as_const(displayMemory).Bytes().first(ScreenWidth * ScreenHeight);
+  return std::as_const(displayMemory).Bytes().first(ScreenPixels);
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "common/screen_size.h"
 #include "machine/zeroed_pages.h"
 
-namespace machine {
+namespace vrk::machine {
 
 enum class VideoMode : uint8_t { text, graphics640x480 };
 
@@ -20,8 +21,6 @@ class Vga {
   static constexpr uint32_t DisplayMemorySize = 8 * 1024 * 1024;
   static constexpr uint32_t WindowBase = 0xA0000;
   static constexpr uint32_t WindowSize = 0x10000;
-  static constexpr uint32_t ScreenWidth = 640;
-  static constexpr uint32_t ScreenHeight = 480;
   static constexpr Nanoseconds FramePeriod = 1'000'000'000 / 60;
   static constexpr Nanoseconds RetraceLength = 64'000;
 
@@ -68,4 +67,4 @@ class Vga {
   bool attributeExpectsIndex = true;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

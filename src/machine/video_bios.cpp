@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/vbe_info.h"
+#include "common/vbe_info.h"
 
-namespace machine {
+namespace vrk::machine {
 namespace {
 
 constexpr uint16_t VesaOk = 0x004F;
@@ -103,16 +103,16 @@ void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
   Put16(block, Granularity, static_cast<uint16_t>(vga.GranularityKb()));
   Put16(block, WindowSize, 64);
   Put16(block, WindowASegment, 0xA000);
-  Put16(block, BytesPerLine, 640);
-  Put16(block, Width, 640);
-  Put16(block, Height, 480);
+  Put16(block, BytesPerLine, ScreenWidth);
+  Put16(block, Width, ScreenWidth);
+  Put16(block, Height, ScreenHeight);
   block[CharWidth] = 8;
   block[CharHeight] = 16;
   block[Planes] = 1;
   block[BitsPerPixel] = 8;
   block[Banks] = 1;
   block[MemoryModel] = 4;  // packed pixel
-  block[ImagePages] = static_cast<uint8_t>(Vga::DisplayMemorySize / (640 * 480) - 1);
+  block[ImagePages] = static_cast<uint8_t>(Vga::DisplayMemorySize / ScreenPixels - 1);
   block[Reserved] = 1;
   r.SetAx(VesaOk);
 }
@@ -141,4 +141,4 @@ void VideoBios::SetMode(vrk::RegisterBlock& r) {
   r.SetAl(0x30);  // text mode set
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

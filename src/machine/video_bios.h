@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/register_block.h"
 #include "machine/memory.h"
-#include "machine/register_block.h"
 #include "machine/settings.h"
 #include "machine/vga.h"
 
-namespace machine {
+namespace vrk::machine {
 
 // INT 10h as the card's BIOS answers it: display combination (1A00h), the VESA BIOS Extensions
 // 1.2 functions 4F00h, 4F01h, 4F02h and 4F05h, and the mode set AH = 00h for text mode 3.
@@ -38,4 +38,4 @@ class VideoBios {
   ModeChanged modeChanged;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-namespace machine {
+namespace vrk::machine {
 
 ZeroedPages::ZeroedPages(size_t size) : size(size) {
   void* const pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
@@ -23,4 +23,4 @@ void ZeroedPages::Clear() {
   if (madvise(data, size, MADV_DONTNEED) != 0) std::memset(data, 0, size);
 }
 
-}  // namespace machine
+}  // namespace vrk::machine

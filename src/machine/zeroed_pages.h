@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace machine {
+namespace vrk::machine {
 
 // Memory that reads as zero until written. The pages come from the kernel, already zeroed, the
 // first time they are touched, so the parts of the emulated memory that the program never uses
@@ -27,4 +27,4 @@ class ZeroedPages {
   size_t size;
 };
 
-}  // namespace machine
+}  // namespace vrk::machine

@@ -5,13 +5,11 @@
 #include <span>
 #include <string_view>
 
-#include "machine/irq.h"
+#include "common/irq_handler.h"
+#include "common/register_block.h"
 #include "machine/pc.h"
-#include "machine/register_block.h"
 
 namespace vrk {
-
-using IrqHandler = machine::IrqHandler;
 
 // What a real-mode interrupt hands back besides the registers.
 struct InterruptResult {

@@ -2,15 +2,11 @@
 
 #include <cstdint>
 
-#include "display/font.h"
+#include "common/data_file_format.h"
 #include "platform/error_code.h"
 #include "platform/platform.h"
 
 namespace vrk {
-
-inline constexpr char DataFileName[] = "VRK.NFO";
-// Every font byte is stored XOR'ed with this key; part of the file format, shared with vrk-nfo.
-inline constexpr uint8_t FontKey = 0x5A;
 
 struct DataFile {
   uint16_t handle = 0;

@@ -28,7 +28,7 @@ std::string Line(const std::string& message) {
 
 struct StartupCase {
   const char* name;
-  machine::Settings settings;
+  vrk::machine::Settings settings;
   bool dataFile;  // a 4096-byte VRK.NFO in the current directory
   int status;
   const char* message;
@@ -38,8 +38,8 @@ void PrintTo(const StartupCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-machine::Settings With(void (*change)(machine::Settings&)) {
-  machine::Settings settings;
+vrk::machine::Settings With(void (*change)(vrk::machine::Settings&)) {
+  vrk::machine::Settings settings;
   change(settings);
   return settings;
 }
@@ -54,7 +54,7 @@ TEST_P(StartupFailure, PrintsOneLineAndEndsWithItsCode) {
   const Outcome outcome = RunProgram(machine);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.console, Line(c.message));
-  EXPECT_EQ(machine.pc.vga().Mode(), machine::VideoMode::text);
+  EXPECT_EQ(machine.pc.vga().Mode(), vrk::machine::VideoMode::text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,20 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "data file can't be opened"},
         StartupCase{"ExtendedShortAtTheTextPanel", With([](auto& s) { s.extendedFree = 194590; }),
                     true, 2, "memory allocation error"},
-        StartupCase{"Ega", With([](auto& s) { s.card = machine::VideoCard::ega; }), false, 3,
+        StartupCase{"Ega", With([](auto& s) { s.card = vrk::machine::VideoCard::ega; }), false, 3,
                     "no VGA card present"},
-        StartupCase{"VgaWithoutVesa", With([](auto& s) { s.card = machine::VideoCard::vga; }),
+        StartupCase{"VgaWithoutVesa", With([](auto& s) { s.card = vrk::machine::VideoCard::vga; }),
                     false, 4, "no VESA support found"},
         StartupCase{"VesaWithoutMode101",
-                    With([](auto& s) { s.card = machine::VideoCard::svgaNo101; }), false, 5,
+                    With([](auto& s) { s.card = vrk::machine::VideoCard::svgaNo101; }), false, 5,
                     "chosen VESA mode is not supported"},
         StartupCase{"NoDataFile", {}, false, 6, "data file can't be opened"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, FailingStepEndsInitialiseBeforeLaterSteps) {
   const TemporaryDirectory directory;
-  machine::Settings settings;
-  settings.card = machine::VideoCard::ega;
+  vrk::machine::Settings settings;
+  settings.card = vrk::machine::VideoCard::ega;
   TestPc machine({.settings = settings});
   const uint32_t conventionalBefore = machine.platform.ConventionalFreeSize();
   RunProgram(machine);

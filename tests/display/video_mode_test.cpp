@@ -12,15 +12,15 @@ namespace {
 using vrk::test::Count;
 using vrk::test::TestPc;
 
-machine::Settings Granularity(uint32_t kb) {
-  machine::Settings settings;
+vrk::machine::Settings Granularity(uint32_t kb) {
+  vrk::machine::Settings settings;
   settings.granularityKb = kb;
   return settings;
 }
 
 // Replaces the mode list in the video BIOS's ROM.
 void WriteModeList(TestPc& machine, const std::vector<uint16_t>& modes) {
-  const auto rom = machine.pc.memory().Bytes(machine::VideoBios::ModeListAddress,
+  const auto rom = machine.pc.memory().Bytes(vrk::machine::VideoBios::ModeListAddress,
                                              static_cast<uint32_t>(modes.size() * 2));
   for (size_t i = 0; i < modes.size(); ++i) {
     rom[2 * i] = static_cast<uint8_t>(modes[i]);
@@ -50,7 +50,7 @@ TEST(VideoMode, RowTableHoldsEachRowsStart) {
   EXPECT_EQ(tables.rowTable[0], 0u);
   EXPECT_EQ(tables.rowTable[1], 640u);
   EXPECT_EQ(tables.rowTable[479], 479u * 640);
-  EXPECT_EQ(machine.pc.vga().Mode(), machine::VideoMode::graphics640x480);
+  EXPECT_EQ(machine.pc.vga().Mode(), vrk::machine::VideoMode::graphics640x480);
 }
 
 TEST(VideoMode, DisplayCombinationDecidesWhetherAVgaIsPresent) {

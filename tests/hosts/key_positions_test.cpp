@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 struct KeyCase {
@@ -45,4 +45,4 @@ TEST(KeyPositions, TheIsoKeyBesideEnterIsTheBackslashKey) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -12,7 +12,7 @@
 #include "support/indexed_png_reader.h"
 #include "support/temporary_directory.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ TEST_F(ScreenshotTest, ReplacesAnEarlierPicture) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

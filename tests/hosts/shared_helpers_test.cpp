@@ -8,7 +8,7 @@
 #include "hosts/emulated_clock.h"
 #include "hosts/pc_key.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 using machine::Nanoseconds;
@@ -52,4 +52,4 @@ TEST(EmulatedClock, ALateWaitHoldsTheClockAtItsDeadlineUntilTheNextWaitCatchesUp
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -61,7 +61,7 @@ TEST(DosDirectory, ProgramRunsFromTheInstalledDataFileUnderAnyCase) {
   fs::create_directory(installed);
   working.Write("share/Vrk.Nfo", vrk::test::TestDataFile(true));
 
-  machine::Settings settings;
+  vrk::machine::Settings settings;
   settings.directory = vrk::ChooseDosDirectory("", installed).path;
   vrk::test::TestPc machine({.settings = settings});
   EXPECT_EQ(machine.RunProgram(), 0) << machine.Console();

@@ -14,7 +14,7 @@ using vrk::test::TemporaryDirectory;
 using vrk::test::TestPc;
 
 // The first bytes of the file DOS opens as `name` in `settings.directory`; empty when it refuses.
-std::string OpenAndRead(const machine::Settings& settings, const char* name) {
+std::string OpenAndRead(const vrk::machine::Settings& settings, const char* name) {
   TestPc machine({.settings = settings});
   vrk::Platform& platform = machine.platform;
   EXPECT_EQ(platform.AllocBounceBuffer(), 0u);

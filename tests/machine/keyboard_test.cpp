@@ -6,7 +6,7 @@
 
 #include "support/test_pc.h"
 
-namespace machine {
+namespace vrk::machine {
 namespace {
 
 class BiosKeyboardTest : public ::testing::Test {
@@ -69,4 +69,4 @@ TEST_F(BiosKeyboardTest, IrqOneWaitsWhileInterruptsAreDisabled) {
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace vrk::machine

@@ -6,7 +6,7 @@
 
 #include "machine/vga.h"
 
-namespace machine {
+namespace vrk::machine {
 namespace {
 
 bool AllZero(std::span<const uint8_t> bytes) {
@@ -36,4 +36,4 @@ TEST(ZeroedPagesTest, ModeSwitchLeavesTheDisplayMemoryZero) {
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace vrk::machine

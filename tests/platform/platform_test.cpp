@@ -27,7 +27,7 @@ std::string Bytes(vrk::Platform& platform, uint32_t address, uint32_t size) {
 }
 
 TEST(Allocators, TakeExactlyWhatIsFreeAndNothingOnFailure) {
-  machine::Settings settings;
+  vrk::machine::Settings settings;
   settings.conventionalFree = 70000;
   settings.extendedFree = 200000;
   TestPc machine({.settings = settings});
@@ -50,7 +50,7 @@ TEST(Allocators, TakeExactlyWhatIsFreeAndNothingOnFailure) {
 }
 
 TEST(Allocators, BounceBufferNeedsItsWholeSize) {
-  machine::Settings settings;
+  vrk::machine::Settings settings;
   settings.conventionalFree = 65534;
   TestPc machine({.settings = settings});
   EXPECT_EQ(machine.platform.AllocBounceBuffer(), 1u);

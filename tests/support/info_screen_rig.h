@@ -28,7 +28,7 @@ struct InfoScreenRig {
                        [](uint8_t byte) { return byte == GuardByte; });
   }
   uint8_t ScreenAt(uint32_t x, uint32_t y) const {
-    return machine.pc.vga().Screen()[y * machine::Vga::ScreenWidth + x];
+    return machine.pc.vga().Screen()[y * ScreenWidth + x];
   }
 
   TestPc machine{{.typist = false}};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/font.h"
+#include "common/data_file_format.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
 #include "resources/logo_stream_builder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/font.h"
+#include "common/data_file_format.h"
 
 namespace vrk::nfo {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "display/font.h"
+#include "common/data_file_format.h"
 #include "resources/logo_decoder.h"
 #include "resources/logo_stream.h"
 

@@ -265,7 +265,7 @@ int PreviewCommand(const Arguments& args) {
   const auto outPath = args.Option("-o");
   if (args.positional.size() != 1 || !outPath) return Usage("preview needs VRK.NFO -o SCREEN.png");
   const std::string keys = args.Option("--keys").value_or("");
-  if (const std::string error = hosts::ParseKeyScript(keys).error; !error.empty()) {
+  if (const std::string error = vrk::hosts::ParseKeyScript(keys).error; !error.empty()) {
     return Usage("--keys: " + error);
   }
   const std::string& path = args.positional[0];

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 
-namespace hosts {
+namespace vrk::hosts {
 
 FrameLog::FrameLog() {
   const char* const path = std::getenv("VRK_SDL_FRAME_LOG");
@@ -18,4 +18,4 @@ void FrameLog::Record(machine::Nanoseconds now, const char* event) {
   std::fflush(file.get());
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // For measuring the window from outside: when the environment names a file in
 // VRK_SDL_FRAME_LOG, each key press, each presented frame and each request to leave (a window
@@ -23,4 +23,4 @@ class FrameLog {
   std::unique_ptr<std::FILE, Closer> file;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -4,11 +4,11 @@
 
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
-constexpr int32_t Width = machine::Vga::ScreenWidth;
-constexpr int32_t Height = machine::Vga::ScreenHeight;
+constexpr int32_t Width = ScreenWidth;
+constexpr int32_t Height = ScreenHeight;
 
 PictureRect Centred(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
@@ -30,4 +30,4 @@ PictureRect FitPicture(int32_t outputWidth, int32_t outputHeight) {
   return Centred(outputWidth, outputHeight, steps * 4, steps * 3);
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

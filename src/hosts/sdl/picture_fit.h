@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace hosts {
+namespace vrk::hosts {
 
 struct PictureRect {
   int32_t x = 0;
@@ -20,4 +20,4 @@ uint32_t FittingScale(int32_t usableWidth, int32_t usableHeight, uint32_t maxSca
 // scale that fits, or, in an output smaller than the picture, at the largest exact 4:3 size.
 PictureRect FitPicture(int32_t outputWidth, int32_t outputHeight);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

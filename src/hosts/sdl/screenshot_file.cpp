@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr int LastNumber = 9999;
@@ -34,4 +34,4 @@ ScreenshotFile ClaimScreenshotFile(const std::filesystem::path& directory) {
   return {{}, "every name from " + Name(1) + " to " + Name(LastNumber) + " is taken"};
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

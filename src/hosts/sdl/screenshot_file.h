@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 
 struct ScreenshotFile {
   std::filesystem::path path;  // empty when no name was free
@@ -14,4 +14,4 @@ struct ScreenshotFile {
 // the file, so that a screenshot never overwrites one taken before, even by another process.
 ScreenshotFile ClaimScreenshotFile(const std::filesystem::path& directory);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

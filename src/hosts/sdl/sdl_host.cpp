@@ -12,7 +12,7 @@
 #include "machine/fault.h"
 #include "machine/pc.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 using machine::Nanoseconds;
@@ -225,8 +225,8 @@ std::optional<ScreenRows> SdlHost::Changes(const Vga& vga) const {
     return ScreenRows{};
   }
   const auto rowDiffers = [&](uint32_t row) {
-    const size_t at = size_t{row} * Vga::ScreenWidth;
-    return std::memcmp(screen.data() + at, shownScreen.data() + at, Vga::ScreenWidth) != 0;
+    const size_t at = size_t{row} * ScreenWidth;
+    return std::memcmp(screen.data() + at, shownScreen.data() + at, ScreenWidth) != 0;
   };
   ScreenRows rows;
   while (rows.first < rows.end && !rowDiffers(rows.first)) ++rows.first;
@@ -247,4 +247,4 @@ void SdlHost::ShowFrameIfDue(const Vga& vga) {
   log.Record(RealNow(), "frame");
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

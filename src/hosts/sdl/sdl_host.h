@@ -18,7 +18,7 @@
 #include "hosts/sdl/signal_watch.h"
 #include "machine/host.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 struct SdlHostSettings {
   uint32_t scale = 0;  // 0: the largest that fits the desktop, at most 3
@@ -79,4 +79,4 @@ class SdlHost : public machine::Host {
   uint32_t leaveRequests = 0;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

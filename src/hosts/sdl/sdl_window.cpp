@@ -5,14 +5,14 @@
 
 #include "hosts/dac_colour.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t DefaultMaxScale = 3;
-constexpr int Width = machine::Vga::ScreenWidth;
-constexpr int Height = machine::Vga::ScreenHeight;
-constexpr uint32_t Columns = machine::Vga::ScreenWidth;
-constexpr uint32_t Rows = machine::Vga::ScreenHeight;
+constexpr int Width = ScreenWidth;
+constexpr int Height = ScreenHeight;
+constexpr uint32_t Columns = ScreenWidth;
+constexpr uint32_t Rows = ScreenHeight;
 
 uint32_t StartScale(uint32_t requested) {
   if (requested != 0) return requested;
@@ -164,4 +164,4 @@ ScreenRows SdlWindow::DrawRows(SDL_Surface* surface, const machine::Vga& vga, Sc
   return drawn;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

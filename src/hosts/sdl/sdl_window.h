@@ -11,12 +11,12 @@
 #include "hosts/sdl/picture_fit.h"
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Rows of the screen, from first up to end.
 struct ScreenRows {
   uint32_t first = 0;
-  uint32_t end = machine::Vga::ScreenHeight;
+  uint32_t end = ScreenHeight;
 };
 
 // The window that shows the emulated monitor: SDL's video and one window, drawn through its
@@ -58,4 +58,4 @@ class SdlWindow {
   std::vector<uint32_t> sourceColumns;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -4,7 +4,7 @@
 
 #include "hosts/key_positions.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t KeyboardPage = 0x070000;
@@ -35,4 +35,4 @@ KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed) {
   return Set1BytesForUsage(UsbUsage(scancode), pressed);
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

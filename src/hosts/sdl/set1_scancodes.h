@@ -4,11 +4,11 @@
 
 #include "hosts/pc_key.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The scan-code set 1 bytes that the key at this position of a PC keyboard sends when it is pressed
 // (make, also for each typematic repeat) or released (break). Empty for keys a PC keyboard lacks
 // and for the release of Pause, which sends its whole sequence on the press.
 KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-namespace hosts {
+namespace vrk::hosts {
 
 SignalWatch::SignalWatch(std::function<void()> wake) : wake(std::move(wake)) {
   sigemptyset(&watched);
@@ -43,4 +43,4 @@ void SignalWatch::Watch() {
   }
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

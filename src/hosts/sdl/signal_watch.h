@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Catches SIGINT and SIGTERM on a thread of its own, keeps them for the main thread to take, and
 // calls wake so that a main thread asleep in its event wait notices. A signal handler could do
@@ -38,4 +38,4 @@ class SignalWatch {
   std::thread watcher;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 
 #include "hosts/terminal/cursor.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr std::array<uint8_t, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
@@ -74,4 +74,4 @@ std::string PaintBorder(const PictureLayout& layout, const TerminalSize& size, c
   return out + "\x1b[0m";
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 
 #include "hosts/terminal/picture_layout.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -19,4 +19,4 @@ uint8_t NearestXterm256(const Rgb& colour);
 std::string PaintBorder(const PictureLayout& layout, const TerminalSize& size, const Rgb& colour,
                         bool directColour);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

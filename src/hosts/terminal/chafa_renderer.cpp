@@ -4,7 +4,7 @@
 
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr gfloat SymbolWorkFactor = 0.2F;
@@ -78,7 +78,7 @@ ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
 }
 
 std::vector<std::string> ChafaRenderer::Render(std::span<const uint8_t> rgba) {
-  constexpr gint Width = machine::Vga::ScreenWidth;
+  constexpr gint Width = ScreenWidth;
   const auto height = static_cast<gint>(rgba.size() / (Width * 4));
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), Width,
                                height, Width * 4);
@@ -90,4 +90,4 @@ std::vector<std::string> ChafaRenderer::Render(std::span<const uint8_t> rgba) {
   return rows;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

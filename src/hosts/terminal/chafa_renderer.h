@@ -11,7 +11,7 @@
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal_mode.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Turns a picture into what the terminal draws, with libchafa: character cells in direct or 256
 // colours, or one image in the kitty, sixel or iTerm2 protocol.
@@ -36,4 +36,4 @@ class ChafaRenderer {
   std::unique_ptr<ChafaCanvas, Unref> canvas;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

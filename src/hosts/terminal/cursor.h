@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The sequence that puts the terminal's cursor at `row`, `column`, counted from 1.
 inline std::string MoveTo(uint32_t row, uint32_t column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

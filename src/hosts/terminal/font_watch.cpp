@@ -4,7 +4,7 @@
 
 #include "machine/pc.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint8_t DosInterrupt = 0x21;
@@ -37,4 +37,4 @@ void FontWatch::Watch(machine::Pc& pc) {
       });
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

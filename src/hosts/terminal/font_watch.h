@@ -6,11 +6,11 @@
 
 #include "hosts/terminal/text_recogniser.h"
 
-namespace machine {
+namespace vrk::machine {
 class Pc;
 }
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Learns the font the program draws its text in, the way a resident screen reader would: by
 // watching what it reads through DOS. The font is the first 4,096 bytes of the first file the
@@ -29,4 +29,4 @@ class FontWatch {
   std::optional<GlyphFont> font;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
@@ -223,4 +223,4 @@ void KeyDecoder::String(uint8_t byte) {
   }
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -8,7 +8,7 @@
 
 #include "hosts/pc_key.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Turns what a terminal sends for key presses into the scan-code set 1 bytes a PC keyboard sends
 // for the same keys (press and release). Cursor keys come as CSI or SS3 sequences; Esc comes as
@@ -40,4 +40,4 @@ class KeyDecoder {
   std::string parameters;  // of the CSI sequence being read
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -4,11 +4,9 @@
 
 #include "machine/vga.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
-constexpr uint32_t ScreenWidth = machine::Vga::ScreenWidth;
-constexpr uint32_t ScreenHeight = machine::Vga::ScreenHeight;
 // A terminal that does not say how large its cells are is taken to have the common 1:2 cells,
 // in the size of the VGA's own text font.
 constexpr uint32_t AssumedCellWidth = 8;
@@ -87,4 +85,4 @@ std::optional<PictureLayout> FitPicture(TerminalMode mode, const TerminalSize& r
   return layout.columns >= TextColumns && layout.rows >= TextRows ? layout : FitTextRows(size);
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

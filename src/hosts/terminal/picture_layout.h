@@ -5,7 +5,7 @@
 
 #include "hosts/terminal_mode.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // What the terminal reports about its size. The cell size in pixels is zero when unknown.
 struct TerminalSize {
@@ -47,4 +47,4 @@ constexpr uint32_t TextRows = 30;
 // the minimum. Pictures in pixels leave the bottom row free: reaching it would scroll the terminal.
 std::optional<PictureLayout> FitPicture(TerminalMode mode, const TerminalSize& size);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -17,7 +17,7 @@
 #include "hosts/terminal/text_overlay.h"
 #include "machine/pc.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 using machine::Nanoseconds;
@@ -288,4 +288,4 @@ void TerminalHost::Write(const std::string& text) {
   }
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

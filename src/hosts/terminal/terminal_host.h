@@ -18,7 +18,7 @@
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Shows the emulated display in the terminal on standard input and output, in real time: keys
 // typed there go to the emulated keyboard, and at each emulated retrace where the screen or the
@@ -78,4 +78,4 @@ class TerminalHost : public machine::Host {
   std::optional<Rgb> shownBorder;  // the colour around the picture
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

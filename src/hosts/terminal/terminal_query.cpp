@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 // A kitty graphics query for a 1x1 image (id 31) followed by primary device attributes: every
@@ -101,4 +101,4 @@ TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironmen
   return environment.directColour ? TerminalMode::truecolor : TerminalMode::colors256;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

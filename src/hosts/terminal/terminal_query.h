@@ -6,7 +6,7 @@
 
 #include "hosts/terminal_mode.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // What the terminal said about itself when asked.
 struct TerminalAnswers {
@@ -35,4 +35,4 @@ TerminalEnvironment ReadEnvironment();
 // character cells, direct colour before 256 colours.
 TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironment& environment);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
@@ -102,4 +102,4 @@ void TerminalState::Restore() {
   PutBack();
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

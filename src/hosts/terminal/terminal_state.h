@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The terminal taken over for the full screen, and put back exactly as it was on every way out:
 // Restore, the destructor, a signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
@@ -29,4 +29,4 @@ class TerminalState {
   std::string error;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

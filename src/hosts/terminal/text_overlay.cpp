@@ -7,7 +7,7 @@
 
 #include "hosts/terminal/cursor.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t Width = 640;
@@ -225,4 +225,4 @@ std::vector<std::string> WriteText(const std::vector<CellText>& text, const Pict
   return rows;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

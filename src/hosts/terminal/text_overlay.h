@@ -11,7 +11,7 @@
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_recogniser.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // Characters in consecutive cells of one row of the picture, counted from 0, each in its colour on
 // the background under it (palette indices).
@@ -50,4 +50,4 @@ std::vector<uint8_t> StretchBands(std::span<const uint8_t> rgba,
 std::vector<std::string> WriteText(const std::vector<CellText>& text, const PictureLayout& layout,
                                    const std::array<Rgb, 256>& colours, bool directColour);
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -7,7 +7,7 @@
 
 #include "machine/cp437.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t Width = 640;
@@ -372,4 +372,4 @@ uint32_t TextRecogniser::Ink(uint8_t code) const {
                                std::popcount(glyphs[code].bottom));
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace hosts {
+namespace vrk::hosts {
 
 // An 8 x 16 bitmap font: glyph c is 16 bytes from byte 16 c, one byte a row from the top, bit 7
 // the leftmost pixel.
@@ -84,4 +84,4 @@ class TextRecogniser {
   std::vector<TextRun> runs;
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -7,7 +7,7 @@
 #include "hosts/web/web_page.h"
 #include "machine/pc.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 using machine::Nanoseconds;
@@ -109,4 +109,4 @@ void WebHost::ShowFrameIfDue(const Vga& vga) {
   redraw = false;
 }
 
-}  // namespace hosts
+}  // namespace vrk::hosts

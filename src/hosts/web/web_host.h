@@ -7,7 +7,7 @@
 #include "hosts/emulated_clock.h"
 #include "machine/host.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 // The user chose another data file while the program ran: the run ends here and starts again.
 struct RestartRequest {};
@@ -41,4 +41,4 @@ class WebHost : public machine::Host {
   std::vector<uint32_t> pixels;  // the frame as the page's canvas takes it
 };
 
-}  // namespace hosts
+}  // namespace vrk::hosts

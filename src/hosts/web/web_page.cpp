@@ -14,7 +14,7 @@ void vrk_page_set_state(const char* state);
 void vrk_page_show_end(int status, const char* console);
 }
 
-namespace hosts::web_page {
+namespace vrk::hosts::web_page {
 
 void Wait(std::optional<double> milliseconds, bool untilAnimationFrame, bool untilInput) {
   vrk_page_wait(milliseconds.value_or(-1), untilAnimationFrame ? 1 : 0, untilInput ? 1 : 0);
@@ -51,4 +51,4 @@ void ShowEnd(uint8_t status, const std::string& console) {
   vrk_page_show_end(status, console.c_str());
 }
 
-}  // namespace hosts::web_page
+}  // namespace vrk::hosts::web_page

@@ -7,7 +7,7 @@
 
 // The page around the emulated screen (web_page.js): what the web host asks of the browser.
 // Waits suspend the program and return to the browser's event loop until they end.
-namespace hosts::web_page {
+namespace vrk::hosts::web_page {
 
 // Waits for at most `milliseconds` (none: no limit), for the browser's next animation frame, for
 // the user (a key, a touch, another data file), or for whichever comes first.
@@ -38,4 +38,4 @@ void SetState(const char* state);
 // text screen, with an invitation to start again.
 void ShowEnd(uint8_t status, const std::string& console);
 
-}  // namespace hosts::web_page
+}  // namespace vrk::hosts::web_page

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/run_program.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
-#include "app/run_program.h"
 #include "machine/fault.h"
 
 namespace {
@@ -24,14 +24,14 @@ Run RunOnce() {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* const console = open_memstream(&text, &size);
-  hosts::WebHost host;
-  machine::Trace trace(nullptr);
+  vrk::hosts::WebHost host;
+  vrk::machine::Trace trace(nullptr);
   Run run;
   try {
-    run.status = vrk::RunProgram(machine::Settings{}, host, trace, console);
-  } catch (const hosts::RestartRequest&) {
+    run.status = vrk::RunProgram(vrk::machine::Settings{}, host, trace, console);
+  } catch (const vrk::hosts::RestartRequest&) {
     run.restarted = true;
-  } catch (const machine::MachineFault& fault) {
+  } catch (const vrk::machine::MachineFault& fault) {
     std::fprintf(console, "vrk-info: internal fault: %s\n", fault.what());
     run.status = InternalFault;
   }
@@ -45,12 +45,12 @@ Run RunOnce() {
 
 int main() {
   for (;;) {
-    hosts::web_page::LoadDataFile();
-    hosts::web_page::SetState("running");
+    vrk::hosts::web_page::LoadDataFile();
+    vrk::hosts::web_page::SetState("running");
     const Run run = RunOnce();
     if (run.restarted) continue;
-    hosts::web_page::ShowEnd(run.status, run.console);
-    hosts::web_page::Wait(std::nullopt, false, true);
-    hosts::web_page::RestartRequested();  // the run starts again either way
+    vrk::hosts::web_page::ShowEnd(run.status, run.console);
+    vrk::hosts::web_page::Wait(std::nullopt, false, true);
+    vrk::hosts::web_page::RestartRequested();  // the run starts again either way
   }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hosts {
+namespace vrk::hosts {
 
 void PrintTo(const PictureRect& r, std::ostream* out) {
   *out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
@@ -42,4 +42,4 @@ TEST(PictureFit, ShrinksToAnExact4To3SizeWhenSmallerThanThePicture) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 
 #include "support/temporary_directory.h"
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 class ScreenshotFileTest : public ::testing::Test {
@@ -36,4 +36,4 @@ TEST_F(ScreenshotFileTest, ReportsADirectoryItCannotWriteTo) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

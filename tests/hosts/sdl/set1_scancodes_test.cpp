@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 struct KeyCase {
@@ -53,4 +53,4 @@ TEST(Set1Scancodes, EveryOrdinaryKeyHasItsOwnCode) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 std::optional<int> TakeWithin(SignalWatch& watch, std::chrono::milliseconds limit) {
@@ -30,4 +30,4 @@ TEST(SignalWatch, KeepsSigintAndSigtermInOrderAndWakesForEach) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 TEST(Border, NearestXterm256TakesTheCubeOrTheGreys) {
@@ -37,4 +37,4 @@ TEST(Border, PaintsEveryCellAroundThePictureAndNoneOfIt) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 std::vector<KeyBytes> Decode(KeyDecoder& decoder, const std::string& bytes) {
@@ -80,4 +80,4 @@ TEST(KeyDecoder, UnfinishedSequenceIsDroppedAtTheTimeout) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

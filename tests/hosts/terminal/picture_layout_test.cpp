@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 TEST(PictureLayout, SixelAtFullResolutionWhenTheTerminalIsLargeEnough) {
@@ -70,4 +70,4 @@ TEST(PictureLayout, TooSmallTerminalGetsNoPicture) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 TEST(TerminalQuery, AnswersNameTheGraphicsOnOffer) {
@@ -31,4 +31,4 @@ TEST(TerminalQuery, BestModeComesFirst) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 // A pseudo-terminal: the viewer's side (a terminal like the user's) and the emulator's side.
@@ -82,4 +82,4 @@ TEST(TerminalState, RefusesWhatIsNotATerminal) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace hosts {
+namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t Width = 640;
@@ -89,4 +89,4 @@ TEST(TextOverlay, WritesEachCharacterInItsColourOnItsBackground) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -10,7 +10,7 @@
 
 #include "support/font_watching_run.h"
 
-namespace hosts {
+namespace vrk::hosts {
 
 void PrintTo(const TextRun& run, std::ostream* out) {
   *out << "(" << run.x << ", " << run.y << ") colour " << int{run.colour} << " \"";
@@ -135,4 +135,4 @@ TEST(TextRecogniser, FindsNoTextInTheLogoOrInNoise) {
 }
 
 }  // namespace
-}  // namespace hosts
+}  // namespace vrk::hosts

@@ -5,7 +5,7 @@
 // The two information blocks of the VESA BIOS Extensions 1.2, as byte offsets into the 256 bytes
 // that the BIOS fills in at ES:DI. Words are little-endian; a far pointer is an offset word and
 // then a segment word.
-namespace machine::vbe {
+namespace vrk::vbe {
 
 inline constexpr uint32_t InfoBlockSize = 256;
 
@@ -41,4 +41,4 @@ inline constexpr uint32_t ImagePages = 29;  // less one
 inline constexpr uint32_t Reserved = 30;    // 1 in VBE 1.2
 }  // namespace mode
 
-}  // namespace machine::vbe
+}  // namespace vrk::vbe

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace machine {
+namespace vrk {
 
 // A protected-mode interrupt handler: an entry point and the context it runs in (what a selector
 // is to an offset). Calling it with the interrupt frame intact is what "jumping to it" means.
@@ -12,4 +12,4 @@ struct IrqHandler {
   bool operator==(const IrqHandler&) const = default;
 };
 
-}  // namespace machine
+}  // namespace vrk

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vrk {
+
+// The info page's screen: VESA mode 0x101, 640 x 480 pixels of one byte each, a colour index.
+inline constexpr uint32_t ScreenWidth = 640;
+inline constexpr uint32_t ScreenHeight = 480;
+inline constexpr uint32_t ScreenPixels = ScreenWidth * ScreenHeight;
+
+}  // namespace vrk
