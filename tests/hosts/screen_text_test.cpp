@@ -70,7 +70,8 @@ TEST(ScreenText, ChangedLinesAreTheNewChoiceAndTheNewPanel) {
   std::vector<std::string> heard;
   for (const TextLine& line : ChangedLines(first, members)) heard.push_back(PlainLine(line, false));
   std::vector<std::string> expected = {"Members"};
-  for (const std::string& line : test::ViewLines().at('d')) expected.push_back(Plain(line));
+  const auto viewLines = test::ViewLines();
+  for (const std::string& line : viewLines.at('d')) expected.push_back(Plain(line));
   EXPECT_EQ(heard, expected);
   EXPECT_TRUE(ChangedLines(members, members).empty());
   EXPECT_EQ(ChangedLines({}, members).size(), 4 + 1 + expected.size());
