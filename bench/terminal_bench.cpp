@@ -10,7 +10,7 @@
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 #include "support/font_watching_run.h"
 
 namespace {

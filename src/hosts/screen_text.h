@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 
 namespace vrk::hosts {
 

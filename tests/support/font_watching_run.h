@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosts/key_script.h"
-#include "hosts/terminal/font_watch.h"
+#include "hosts/font_watch.h"
 #include "test_pc.h"
 
 namespace vrk::test {

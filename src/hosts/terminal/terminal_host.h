@@ -10,11 +10,11 @@
 #include "hosts/opened.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
-#include "hosts/terminal/font_watch.h"
+#include "hosts/font_watch.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/terminal_state.h"
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
 

@@ -9,7 +9,7 @@
 
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/picture_layout.h"
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 
 namespace vrk::hosts {
 

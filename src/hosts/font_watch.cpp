@@ -1,4 +1,4 @@
-#include "hosts/terminal/font_watch.h"
+#include "hosts/font_watch.h"
 
 #include <algorithm>
 

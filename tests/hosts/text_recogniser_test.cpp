@@ -1,4 +1,4 @@
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 
 #include <gtest/gtest.h>
 

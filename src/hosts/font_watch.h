@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/terminal/text_recogniser.h"
+#include "hosts/text_recogniser.h"
 
 namespace vrk::machine {
 class Pc;
