@@ -28,7 +28,7 @@ TEST(PcKey, EscIsScanCodeOnePressedAndReleased) {
 TEST(EmulatedClock, ALateWaitHoldsTheClockAtItsDeadlineUntilTheNextWaitCatchesUp) {
   Nanoseconds real = 0;
   EmulatedClock clock([&real] { return real; });
-  real += 3 * Millisecond;
+  real += 4 * Millisecond;  // the program ran late
   const Nanoseconds deadline = Millisecond;  // long past in real time
 
   clock.StartWait(deadline);
