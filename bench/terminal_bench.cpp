@@ -10,6 +10,7 @@
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
+#include "hosts/terminal/text_writer.h"
 #include "hosts/text_recogniser.h"
 #include "support/font_watching_run.h"
 
@@ -33,7 +34,7 @@ std::vector<uint8_t> Picture() {
 
 void Render(benchmark::State& state, vrk::hosts::TerminalMode mode, vrk::hosts::TerminalSize size) {
   const std::vector<uint8_t> rgba = Picture();
-  vrk::hosts::ChafaRenderer renderer(mode, *vrk::hosts::FitPicture(mode, size));
+  vrk::hosts::ChafaRenderer renderer(mode, *vrk::hosts::LayOutPicture(mode, size));
   size_t bytes = 0;
   for (auto _ : state) {
     const std::vector<std::string> rows = renderer.Render(rgba);
@@ -91,7 +92,7 @@ void PlaceText(benchmark::State& state, vrk::hosts::TerminalSize size) {
   vrk::hosts::TextRecogniser recogniser(*viewer.font);
   const std::vector<vrk::hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
   const vrk::hosts::PictureLayout layout =
-      *vrk::hosts::FitPicture(vrk::hosts::TerminalMode::truecolor, size);
+      *vrk::hosts::LayOutPicture(vrk::hosts::TerminalMode::truecolor, size);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vrk::hosts::PlaceText(viewer.screen, runs, layout).text.size());
   }

@@ -6,10 +6,12 @@ namespace vrk::hosts {
 
 using machine::Nanoseconds;
 
-Nanoseconds EmulatedClock::RealNow() const {
-  return static_cast<Nanoseconds>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+EmulatedClock::RealTime EmulatedClock::SteadyTime() {
+  return [start = std::chrono::steady_clock::now()] {
+    return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+  };
 }
 
 void EmulatedClock::StartWait(Nanoseconds deadline) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "machine/vga.h"
 
@@ -14,8 +15,14 @@ namespace vrk::hosts {
 // program waits for.
 class EmulatedClock {
  public:
-  // Real time since the clock was made.
-  machine::Nanoseconds RealNow() const;
+  // Where real time comes from: nanoseconds since some start, never going back.
+  using RealTime = std::function<machine::Nanoseconds()>;
+  // The steady clock, counted from when this is called.
+  static RealTime SteadyTime();
+
+  explicit EmulatedClock(RealTime realTime = SteadyTime()) : realTime(std::move(realTime)) {}
+
+  machine::Nanoseconds RealNow() const { return realTime(); }
   machine::Nanoseconds Now() const { return RealNow() - lag; }
   // How far the clock is behind real time: while it is, frames are left out.
   machine::Nanoseconds Lag() const { return lag; }
@@ -28,7 +35,7 @@ class EmulatedClock {
   void CatchUp() { lag = 0; }
 
  private:
-  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  RealTime realTime;
   machine::Nanoseconds lag = 0;
 };
 

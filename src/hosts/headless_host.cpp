@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "hosts/pc_key.h"
-#include "hosts/screenshot.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 
@@ -15,7 +13,7 @@ constexpr uint32_t PollsAllowedAfterEsc = 1000;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<std::vector<uint8_t>> keys, std::string screenshotPath)
+HeadlessHost::HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath)
     : keys(keys.begin(), keys.end()), screenshotPath(std::move(screenshotPath)) {}
 
 void HeadlessHost::WaitUntil(machine::Pc&, machine::Nanoseconds deadline) {
@@ -31,8 +29,12 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
     return;
   }
   if (!escPressed) {
-    if (!screenshotPath.empty()) screenshotError = WriteScreenshot(pc.vga(), screenshotPath);
-    Type(keyboard, EscKey);
+    finalScreen = TakeScreen(pc.vga());
+    if (!screenshotPath.empty()) {
+      const Status written = WriteScreenshot(*finalScreen, screenshotPath);
+      if (!written) screenshotError = written.error();
+    }
+    Type(keyboard, EscKeystroke);
     escPressed = true;
     return;
   }

@@ -6,15 +6,15 @@
 #include <optional>
 #include <tuple>
 
-#include "hosts/utf8.h"
+#include "common/screen_size.h"
+#include "common/utf8.h"
 
 namespace vrk::hosts {
 namespace {
 
-constexpr uint32_t Width = 640;
-constexpr uint32_t Height = 480;
+constexpr uint32_t Width = ScreenWidth;
+constexpr uint32_t Height = ScreenHeight;
 constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
-constexpr uint32_t GlyphHeight = TextRecogniser::GlyphHeight;
 // Entries of one column stand at most this far apart, top to top.
 constexpr uint32_t MaxEntrySpacing = 3 * GlyphHeight;
 

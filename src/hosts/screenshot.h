@@ -1,13 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "common/result.h"
+#include "hosts/dac_colour.h"
 #include "machine/vga.h"
 
 namespace vrk::hosts {
 
-// Writes what the screen shows as a 640 x 480 indexed PNG: the display bytes as pixels, the DAC
-// as the palette. Returns an error message, empty on success.
-std::string WriteScreenshot(const machine::Vga& vga, const std::string& path);
+// What the screen shows: 640 x 480 palette indices, row by row from the top, and the DAC's
+// colours they index.
+struct ScreenPicture {
+  std::vector<uint8_t> pixels;
+  Palette palette;
+};
+
+ScreenPicture TakeScreen(const machine::Vga& vga);
+
+// The picture as an indexed PNG.
+Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture);
+
+// Writes the picture as an indexed PNG to `path`; a failure leaves whatever was there before.
+Status WriteScreenshot(const ScreenPicture& picture, const std::string& path);
 
 }  // namespace vrk::hosts

@@ -10,10 +10,8 @@
 namespace vrk::hosts {
 namespace {
 
-constexpr uint32_t Width = 640;
-constexpr uint32_t Height = 480;
-constexpr uint32_t GlyphWidth = TextRecogniser::GlyphWidth;
-constexpr uint32_t GlyphHeight = TextRecogniser::GlyphHeight;
+constexpr uint32_t Width = ScreenWidth;
+constexpr uint32_t Height = ScreenHeight;
 constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
 constexpr uint32_t LastOriginX = Width - GlyphWidth;
 constexpr uint32_t LastOriginY = Height - GlyphHeight;
@@ -76,12 +74,12 @@ std::vector<uint8_t> CodesByPreference() {
 
 }  // namespace
 
-TextRecogniser::TextRecogniser(const GlyphFont& font) {
+TextRecogniser::TextRecogniser(Font font) {
   std::vector<uint8_t> usable;
   for (const uint8_t code : CodesByPreference()) {
     Pattern pattern;
-    std::memcpy(&pattern.top, &font[code * GlyphHeight], 8);
-    std::memcpy(&pattern.bottom, &font[code * GlyphHeight + 8], 8);
+    std::memcpy(&pattern.top, &font[GlyphOffset(code)], 8);
+    std::memcpy(&pattern.bottom, &font[GlyphOffset(code) + 8], 8);
     const int ink = std::popcount(pattern.top) + std::popcount(pattern.bottom);
     const bool known = std::any_of(usable.begin(), usable.end(),
                                    [&](uint8_t other) { return glyphs[other] == pattern; });

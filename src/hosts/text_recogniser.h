@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/data_file_format.h"
+#include "common/screen_size.h"
+
 namespace vrk::hosts {
 
 // An 8 x 16 bitmap font: glyph c is 16 bytes from byte 16 c, one byte a row from the top, bit 7
 // the leftmost pixel.
-using GlyphFont = std::array<uint8_t, 4096>;
 
 // Characters drawn in one colour on one pixel row, one after the other on a grid of CharacterPitch
 // columns, with the blanks between them. (x, y) is the top-left pixel of the first character.
@@ -30,10 +32,8 @@ struct TextRun {
 class TextRecogniser {
  public:
   static constexpr uint32_t CharacterPitch = 9;
-  static constexpr uint32_t GlyphWidth = 8;
-  static constexpr uint32_t GlyphHeight = 16;
 
-  explicit TextRecogniser(const GlyphFont& font);
+  explicit TextRecogniser(Font font);
 
   // The runs on `screen`, ordered by y, then x. Only what changed since the last call is looked at
   // again.

@@ -31,12 +31,13 @@ int Usage(const std::string& message) {
   return UsageError;
 }
 
-using OpenedHost = vrk::hosts::Opened<vrk::machine::Host>;
+using OpenedHost = vrk::Result<std::unique_ptr<vrk::machine::Host>>;
 
 // The host as the machine sees it.
 template <typename T>
-OpenedHost AsHost(vrk::hosts::Opened<T> opened) {
-  return {std::move(opened.object), std::move(opened.error)};
+OpenedHost AsHost(vrk::Result<std::unique_ptr<T>> opened) {
+  if (!opened) return vrk::Error{opened.error()};
+  return std::unique_ptr<vrk::machine::Host>(std::move(*opened));
 }
 
 OpenedHost OpenSdlHost(const vrk::Options& options) {
@@ -62,26 +63,29 @@ OpenedHost OpenAutomaticHost(const vrk::Options& options) {
   std::string windowError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   if (DisplayNamed()) {
     OpenedHost window = OpenSdlHost(options);
-    if (window.object) return window;
-    windowError = std::move(window.error);
+    if (window) return window;
+    windowError = window.error();
   }
   if (isatty(STDOUT_FILENO)) return OpenTerminalHost(options);
-  return {.error = "no window (" + windowError +
-                   ") and standard output is not a terminal; use --host=headless to run without "
-                   "either"};
+  return vrk::Error{"no window (" + windowError +
+                    ") and standard output is not a terminal; use --host=headless to run without "
+                    "either"};
 }
 
 OpenedHost OpenHost(const vrk::Options& options) {
-  const vrk::hosts::KeyScript script = vrk::hosts::ParseKeyScript(options.keys);
-  if (!script.error.empty()) return {.error = script.error};
+  const vrk::Result<std::vector<vrk::hosts::KeyBytes>> keys =
+      vrk::hosts::ParseKeyScript(options.keys);
+  if (!keys) return vrk::Error{keys.error()};
   switch (options.host) {
     case vrk::HostKind::headless:
-      return {.object =
-                  std::make_unique<vrk::hosts::HeadlessHost>(script.keys, options.screenshot)};
+      return std::unique_ptr<vrk::machine::Host>(
+          std::make_unique<vrk::hosts::HeadlessHost>(*keys, options.screenshot));
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
-      if (!window.object)
-        window.error = "no window (" + window.error + "); try --host=terminal or --host=headless";
+      if (!window) {
+        return vrk::Error{"no window (" + window.error() +
+                          "); try --host=terminal or --host=headless"};
+      }
       return window;
     }
     case vrk::HostKind::terminal:
@@ -115,8 +119,8 @@ int main(int argc, char** argv) {
   vrk::machine::Trace trace(traceFile.get());
 
   OpenedHost opened = OpenHost(options);
-  if (!opened.object) return Usage(opened.error);
-  std::unique_ptr<vrk::machine::Host> host = std::move(opened.object);
+  if (!opened) return Usage(opened.error());
+  std::unique_ptr<vrk::machine::Host> host = std::move(*opened);
 
   try {
     vrk::machine::Settings settings = options.machine;

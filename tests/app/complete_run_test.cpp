@@ -24,9 +24,10 @@ struct RunResult {
 RunResult RunProgram(const std::vector<std::string>& keyNames) {
   std::vector<hosts::KeyBytes> keys;
   for (const std::string& name : keyNames) {
-    const hosts::KeyScript key = hosts::ParseKeyScript(name);  // a name or a raw byte 0xNN
-    EXPECT_EQ(key.error, "");
-    keys.insert(keys.end(), key.keys.begin(), key.keys.end());
+    const Result<std::vector<hosts::KeyBytes>> key =
+        hosts::ParseKeyScript(name);  // a name or a raw byte 0xNN
+    EXPECT_TRUE(key.ok()) << key.error();
+    if (key) keys.insert(keys.end(), key->begin(), key->end());
   }
   TestPc machine({.keys = keys});
   RunResult run;

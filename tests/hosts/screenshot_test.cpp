@@ -46,7 +46,8 @@ TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
   for (uint32_t i = 0; i < 768; ++i) vga.WriteDacData(static_cast<uint8_t>(i % 64));
 
   const fs::path path = directory.Path() / "screen.png";
-  ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
+  const Status written = WriteScreenshot(TakeScreen(vga), path.string());
+  ASSERT_TRUE(written.ok()) << written.error();
   const ReadBack png = ReadPng(path);
   EXPECT_EQ(png.width, 640u);
   EXPECT_EQ(png.height, 480u);
@@ -69,13 +70,15 @@ TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
 
 TEST_F(ScreenshotTest, FailureSaysWhyAndLeavesNothingHalfWritten) {
   const fs::path missing = directory.Path() / "no-such-folder" / "screen.png";
-  const std::string error = WriteScreenshot(vga, missing.string());
+  const Status written = WriteScreenshot(TakeScreen(vga), missing.string());
+  ASSERT_FALSE(written.ok());
+  const std::string& error = written.error();
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 
   // A folder where the picture should go: the write itself works, putting it in place does not.
   fs::create_directory(directory.Path() / "taken.png");
-  EXPECT_NE(WriteScreenshot(vga, (directory.Path() / "taken.png").string()), "");
+  EXPECT_FALSE(WriteScreenshot(TakeScreen(vga), (directory.Path() / "taken.png").string()).ok());
   EXPECT_EQ(DirectoryEntries(), std::vector<fs::path>{"taken.png"});
   EXPECT_TRUE(fs::is_directory(directory.Path() / "taken.png"));
 }
@@ -83,7 +86,8 @@ TEST_F(ScreenshotTest, FailureSaysWhyAndLeavesNothingHalfWritten) {
 TEST_F(ScreenshotTest, ReplacesAnEarlierPicture) {
   const fs::path path = directory.Path() / "screen.png";
   std::ofstream(path) << "old";
-  ASSERT_EQ(WriteScreenshot(vga, path.string()), "");
+  const Status written = WriteScreenshot(TakeScreen(vga), path.string());
+  ASSERT_TRUE(written.ok()) << written.error();
   EXPECT_EQ(ReadPng(path).pixels, std::vector<uint8_t>(640 * 480, 0));
 }
 

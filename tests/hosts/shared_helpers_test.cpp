@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "hosts/dac_colour.h"
 #include "hosts/emulated_clock.h"
 #include "hosts/pc_key.h"
@@ -23,13 +21,14 @@ TEST(DacColour, SpreadsSixBitsOverTheWholeByteAndIgnoresTheTopTwo) {
 }
 
 TEST(PcKey, EscIsScanCodeOnePressedAndReleased) {
-  EXPECT_EQ(EscKey, (KeyBytes{0x01, 0x81}));
-  EXPECT_EQ(PressGrey(0x50), (KeyBytes{0xE0, 0x50, 0xE0, 0xD0}));
+  EXPECT_EQ(EscKeystroke, (KeyBytes{0x01, 0x81}));
+  EXPECT_EQ(Keystroke("down"), (KeyBytes{0xE0, 0x50, 0xE0, 0xD0}));
 }
 
 TEST(EmulatedClock, ALateWaitHoldsTheClockAtItsDeadlineUntilTheNextWaitCatchesUp) {
-  EmulatedClock clock;
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  Nanoseconds real = 0;
+  EmulatedClock clock([&real] { return real; });
+  real += 4 * Millisecond;  // the program ran late
   const Nanoseconds deadline = Millisecond;  // long past in real time
 
   clock.StartWait(deadline);

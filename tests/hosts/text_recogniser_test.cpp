@@ -30,8 +30,8 @@ constexpr uint32_t Width = 640;
 constexpr uint32_t Height = 480;
 
 // The default data file's font, as the viewer reads it.
-GlyphFont DefaultFont() {
-  GlyphFont font{};
+FontBytes DefaultFont() {
+  FontBytes font{};
   std::ifstream file(std::string(VRK_BUILD_DIR) + "/VRK.NFO", std::ios::binary);
   file.read(reinterpret_cast<char*>(font.data()), font.size());
   for (uint8_t& byte : font) byte ^= 0x5A;
@@ -39,7 +39,7 @@ GlyphFont DefaultFont() {
 }
 
 // Text drawn as the program draws it: a glyph every 9 columns, its set pixels only.
-void Draw(std::vector<uint8_t>& screen, const GlyphFont& font, uint32_t x, uint32_t y,
+void Draw(std::vector<uint8_t>& screen, const FontBytes& font, uint32_t x, uint32_t y,
           const std::string& text, uint8_t colour) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
@@ -53,14 +53,14 @@ void Draw(std::vector<uint8_t>& screen, const GlyphFont& font, uint32_t x, uint3
   }
 }
 
-void DrawShadowed(std::vector<uint8_t>& screen, const GlyphFont& font, uint32_t x, uint32_t y,
+void DrawShadowed(std::vector<uint8_t>& screen, const FontBytes& font, uint32_t x, uint32_t y,
                   const std::string& text, uint8_t colour) {
   Draw(screen, font, x + 2, y + 1, text, 255);
   Draw(screen, font, x, y, text, colour);
 }
 
 TEST(TextRecogniser, FindsTextAnywhereInEachColourWithItsBlanksAndWithoutItsShadow) {
-  const GlyphFont font = DefaultFont();
+  const FontBytes font = DefaultFont();
   std::vector<uint8_t> screen(Width * Height, 255);
   std::fill(screen.begin() + 97 * Width, screen.begin() + 140 * Width, 90);
   DrawShadowed(screen, font, 13, 101, "Hello,  odd world.", 0);
@@ -85,7 +85,7 @@ TEST(TextRecogniser, FindsTextAnywhereInEachColourWithItsBlanksAndWithoutItsShad
 }
 
 TEST(TextRecogniser, LooksAgainOnlyAtWhatChangedAndFindsWhatAFreshLookFinds) {
-  const GlyphFont font = DefaultFont();
+  const FontBytes font = DefaultFont();
   std::vector<uint8_t> screen(Width * Height, 255);
   TextRecogniser recogniser(font);
   EXPECT_TRUE(recogniser.Recognise(screen).empty());
@@ -119,7 +119,7 @@ TEST(TextRecogniser, ReadsTheInfoPageInTheFontThatTheProgramRead) {
 }
 
 TEST(TextRecogniser, FindsNoTextInTheLogoOrInNoise) {
-  const GlyphFont font = DefaultFont();
+  const FontBytes font = DefaultFont();
   const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
   // The logo above the title, on the background.
   std::vector<uint8_t> logo(Width * Height, 255);

@@ -14,7 +14,7 @@ namespace vrk::test {
 // What the info page showed with the build's default data file: the font the program read, as
 // the terminal host learns it, and the screen it last waited for a key on.
 struct FontWatchingRun {
-  std::optional<hosts::GlyphFont> font;
+  std::optional<FontBytes> font;
   std::vector<uint8_t> screen;
 };
 

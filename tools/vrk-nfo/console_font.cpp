@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "common/utf8.h"
 #include "machine/cp437.h"
 
 namespace vrk::nfo {
@@ -213,17 +214,7 @@ std::vector<uint8_t> WritePsf2(const FontBytes& font) {
   for (const uint32_t field : {0u, Psf2HeaderSize, Psf2HasTable, 256u, 16u, 16u, 8u}) le32(field);
   out.insert(out.end(), font.begin(), font.end());
   for (const char32_t c : machine::Cp437) {
-    // UTF-8 of one character, then the end of the glyph's entry.
-    if (c < 0x80) {
-      out.push_back(static_cast<uint8_t>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<uint8_t>(0xC0 | c >> 6));
-      out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<uint8_t>(0xE0 | c >> 12));
-      out.push_back(static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    }
+    AppendUtf8(out, c);  // then the end of the glyph's entry
     out.push_back(0xFF);
   }
   return out;

@@ -265,15 +265,15 @@ int PreviewCommand(const Arguments& args) {
   const auto outPath = args.Option("-o");
   if (args.positional.size() != 1 || !outPath) return Usage("preview needs VRK.NFO -o SCREEN.png");
   const std::string keys = args.Option("--keys").value_or("");
-  if (const std::string error = vrk::hosts::ParseKeyScript(keys).error; !error.empty()) {
-    return Usage("--keys: " + error);
+  if (const auto parsed = vrk::hosts::ParseKeyScript(keys); !parsed) {
+    return Usage("--keys: " + parsed.error());
   }
   const std::string& path = args.positional[0];
   const FileBytes file = ReadFile(path);
   if (!file.error.empty()) return Fail(file.error);
-  const PreviewResult screen = Preview(file.bytes, keys);
-  if (!screen.error.empty()) return Fail(path + ": " + screen.error);
-  if (const std::string error = WriteFile(*outPath, screen.png); !error.empty()) {
+  const vrk::Result<std::vector<uint8_t>> png = Preview(file.bytes, keys);
+  if (!png) return Fail(path + ": " + png.error());
+  if (const std::string error = WriteFile(*outPath, *png); !error.empty()) {
     return Fail(error, CannotWrite);
   }
   return Ok;

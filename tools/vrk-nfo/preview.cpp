@@ -6,21 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/run_program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "hosts/screenshot.h"
 #include "machine/fault.h"
 #include "resources/data_file.h"
 
 namespace vrk::nfo {
 namespace {
 
-constexpr char ScreenshotName[] = "screen.png";
-
 // The viewer reads VRK.NFO from the current directory of DOS: for the run, that is a private
-// directory holding a copy of the file (and the screenshot), removed afterwards.
+// directory holding a copy of the file, removed afterwards.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
@@ -77,39 +75,27 @@ bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8
 
 }  // namespace
 
-PreviewResult Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
-  PreviewResult result;
+Result<std::vector<uint8_t>> Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
   const ScratchDirectory scratch;
   if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
-    result.error = "cannot make a directory to run the viewer in";
-    return result;
+    return Error{"cannot make a directory to run the viewer in"};
   }
-  const std::filesystem::path screenshot = scratch.Path() / ScreenshotName;
-  hosts::HeadlessHost host(hosts::ParseKeyScript(keys).keys, screenshot.string());
+  const Result<std::vector<hosts::KeyBytes>> keyBytes = hosts::ParseKeyScript(keys);
+  if (!keyBytes) return Error{keyBytes.error()};
+  hosts::HeadlessHost host(*keyBytes, "");
   Console console;
   try {
     machine::Trace trace;
     const machine::Settings settings{.directory = scratch.Path()};
     if (const int status = RunProgram(settings, host, trace, console.File()); status != 0) {
-      result.error =
-          "the viewer stops with status " + std::to_string(status) + ": " + console.Text();
-      return result;
+      return Error{"the viewer stops with status " + std::to_string(status) + ": " +
+                   console.Text()};
     }
   } catch (const machine::MachineFault& fault) {
-    result.error = std::string("the viewer stops with an internal fault: ") + fault.what();
-    return result;
+    return Error{std::string("the viewer stops with an internal fault: ") + fault.what()};
   }
-  if (!host.OutputError().empty()) {
-    result.error = host.OutputError();
-    return result;
-  }
-  std::ifstream png(screenshot, std::ios::binary);
-  if (!png) {
-    result.error = "the keys end the viewer before the screen could be taken";
-    return result;
-  }
-  result.png.assign(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
-  return result;
+  if (!host.FinalScreen()) return Error{"the keys end the viewer before the screen could be taken"};
+  return hosts::EncodePng(*host.FinalScreen());
 }
 
 }  // namespace vrk::nfo

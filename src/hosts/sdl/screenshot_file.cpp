@@ -20,18 +20,18 @@ std::string Name(int number) {
 
 }  // namespace
 
-ScreenshotFile ClaimScreenshotFile(const std::filesystem::path& directory) {
+Result<std::filesystem::path> ClaimScreenshotFile(const std::filesystem::path& directory) {
   for (int number = 1; number <= LastNumber; ++number) {
     std::filesystem::path path = directory / Name(number);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ::close(fd);
-      return {std::move(path), {}};
+      return path;
     }
     if (errno != EEXIST)
-      return {{}, "cannot create " + path.string() + ": " + std::strerror(errno)};
+      return Error{"cannot create " + path.string() + ": " + std::strerror(errno)};
   }
-  return {{}, "every name from " + Name(1) + " to " + Name(LastNumber) + " is taken"};
+  return Error{"every name from " + Name(1) + " to " + Name(LastNumber) + " is taken"};
 }
 
 }  // namespace vrk::hosts

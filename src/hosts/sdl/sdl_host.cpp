@@ -30,15 +30,15 @@ void WakeEventWait() {
 
 }  // namespace
 
-Opened<SdlHost> SdlHost::Open(const SdlHostSettings& settings) {
+Result<std::unique_ptr<SdlHost>> SdlHost::Open(const SdlHostSettings& settings) {
   // Our signal thread replaces SDL's handlers, which could not wake the event wait.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // An info page that sits waiting for a key has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   auto signals = std::make_unique<SignalWatch>(WakeEventWait);
-  Opened<SdlWindow> window = SdlWindow::Open(settings.scale, settings.fullscreen);
-  if (!window.object) return {.error = std::move(window.error)};
-  return {.object = std::make_unique<SdlHost>(std::move(signals), std::move(window.object))};
+  Result<std::unique_ptr<SdlWindow>> window = SdlWindow::Open(settings.scale, settings.fullscreen);
+  if (!window) return Error{window.error()};
+  return std::make_unique<SdlHost>(std::move(signals), std::move(*window));
 }
 
 SdlHost::SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window)
@@ -77,7 +77,7 @@ void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   if (nowGraphics) {
     graphics = true;
     window->Show();
-    redraw = true;
+    frames.Forget();
     ShowFrameIfDue(pc.vga());
   } else {
     // The last change, such as the fade's final step, is still shown before the window goes.
@@ -141,7 +141,7 @@ void SdlHost::HandleEvent(machine::Pc& pc, const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          redraw = true;
+          frames.Forget();  // the window lost its picture
           break;
         default:
           break;
@@ -181,7 +181,7 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
     RunHostKey(pc, scancode);
     return;
   }
-  const KeyBytes bytes = Set1Bytes(scancode, pressed);
+  const KeyBytes bytes = Set1BytesForScancode(scancode, pressed);
   if (bytes.empty()) return;
   Type(pc.keyboard(), bytes);
   if (pressed) log.Record(RealNow(), "key");
@@ -193,57 +193,41 @@ void SdlHost::RunHostKey(machine::Pc& pc, SDL_Scancode scancode) {
     return;
   }
   window->ToggleFullscreen();
-  redraw = true;
+  frames.Forget();
 }
 
 void SdlHost::SaveScreenshot(const machine::Vga& vga) {
-  const ScreenshotFile file = ClaimScreenshotFile(std::filesystem::path());
-  std::string error = file.error;
-  if (error.empty()) {
-    error = WriteScreenshot(vga, file.path.string());
-    if (error.empty()) {
-      std::fprintf(stderr, "vrk-info: screenshot saved as %s\n", file.path.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(file.path, ignored);
+  const Result<std::filesystem::path> file = ClaimScreenshotFile(std::filesystem::path());
+  if (!file) {
+    std::fprintf(stderr, "vrk-info: no screenshot: %s\n", file.error().c_str());
+    return;
   }
-  std::fprintf(stderr, "vrk-info: no screenshot: %s\n", error.c_str());
+  const Status written = WriteScreenshot(TakeScreen(vga), file->string());
+  if (written) {
+    std::fprintf(stderr, "vrk-info: screenshot saved as %s\n", file->c_str());
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(*file, ignored);
+  std::fprintf(stderr, "vrk-info: no screenshot: %s\n", written.error().c_str());
 }
 
 void SdlHost::Leave(machine::Pc& pc, uint8_t status) {
   log.Record(RealNow(), "leave");
   if (++leaveRequests > 1) throw machine::ProcessExit{status};
-  Type(pc.keyboard(), EscKey);
+  Type(pc.keyboard(), EscKeystroke);
 }
 
 std::optional<ScreenRows> SdlHost::Changes(const Vga& vga) const {
   if (!graphics || !window->Visible()) return std::nullopt;
-  const std::span<const uint8_t> screen = vga.Screen();
-  if (redraw || screen.size() != shownScreen.size() || vga.Border() != shownBorder ||
-      vga.Dac() != shownDac) {
-    return ScreenRows{};
-  }
-  const auto rowDiffers = [&](uint32_t row) {
-    const size_t at = size_t{row} * ScreenWidth;
-    return std::memcmp(screen.data() + at, shownScreen.data() + at, ScreenWidth) != 0;
-  };
-  ScreenRows rows;
-  while (rows.first < rows.end && !rowDiffers(rows.first)) ++rows.first;
-  if (rows.first == rows.end) return std::nullopt;
-  while (!rowDiffers(rows.end - 1)) --rows.end;
-  return rows;
+  return frames.Changes(vga);
 }
 
 void SdlHost::ShowFrameIfDue(const Vga& vga) {
   const std::optional<ScreenRows> changes = Changes(vga);
   if (!changes) return;
   window->Present(vga, *changes);
-  const std::span<const uint8_t> screen = vga.Screen();
-  shownScreen.assign(screen.begin(), screen.end());
-  shownDac = vga.Dac();
-  shownBorder = vga.Border();
-  redraw = false;
+  frames.Shown(vga);
   log.Record(RealNow(), "frame");
 }
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "hosts/emulated_clock.h"
-#include "hosts/opened.h"
+#include "hosts/frame_tracker.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
@@ -33,7 +34,7 @@ struct SdlHostSettings {
 class SdlHost : public machine::Host {
  public:
   // No host, and the reason, when SDL cannot open a window here.
-  static Opened<SdlHost> Open(const SdlHostSettings& settings);
+  static Result<std::unique_ptr<SdlHost>> Open(const SdlHostSettings& settings);
   SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window);
   ~SdlHost() override;
 
@@ -59,8 +60,7 @@ class SdlHost : public machine::Host {
   // ends with status.
   void Leave(machine::Pc& pc, uint8_t status);
 
-  // The rows that the next frame must draw, all of them when the DAC, the border or the window
-  // changed; none when no frame is due.
+  // The rows that the next frame must draw; none when no frame is due or none would be seen.
   std::optional<ScreenRows> Changes(const machine::Vga& vga) const;
   void ShowFrameIfDue(const machine::Vga& vga);
 
@@ -69,12 +69,8 @@ class SdlHost : public machine::Host {
   FrameLog log;
   EmulatedClock clock;
   bool graphics = false;
-  bool redraw = false;  // the window lost its picture: show a frame even if nothing changed
   machine::Nanoseconds nextRetrace = 0;
-  // What the last frame showed.
-  std::vector<uint8_t> shownScreen;
-  std::array<uint8_t, 768> shownDac{};
-  uint8_t shownBorder = 0;
+  FrameTracker frames;                          // what the window shows
   std::bitset<SDL_NUM_SCANCODES> hostKeysDown;  // their releases and repeats stay with the host
   uint32_t leaveRequests = 0;
 };

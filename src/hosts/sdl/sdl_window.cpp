@@ -1,7 +1,9 @@
 #include "hosts/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "hosts/dac_colour.h"
 
@@ -21,8 +23,8 @@ uint32_t StartScale(uint32_t requested) {
   return FittingScale(usable.w, usable.h, DefaultMaxScale);
 }
 
-std::string Failed(const char* what) {
-  return std::string(what) + ": " + SDL_GetError();
+Error Failed(const char* what) {
+  return {std::string(what) + ": " + SDL_GetError()};
 }
 
 // SDL falls back to drivers that draw into memory when there is no display; nobody would see
@@ -33,15 +35,13 @@ bool ShowsNothing(const char* driver) {
 
 }  // namespace
 
-Opened<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return {.error = Failed("cannot start SDL's video")};
-  }
+Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(uint32_t scale, bool fullscreen) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed("cannot start SDL's video");
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    std::string error =
-        std::string("SDL found no display, only its '") + SDL_GetCurrentVideoDriver() + "' driver";
+    Error error{std::string("SDL found no display, only its '") + SDL_GetCurrentVideoDriver() +
+                "' driver"};
     SDL_Quit();
-    return {.error = std::move(error)};
+    return error;
   }
   // X11 shows a window surface from memory it shares with the X server; unless told otherwise,
   // SDL puts an OpenGL texture in between.
@@ -53,20 +53,20 @@ Opened<SdlWindow> SdlWindow::Open(uint32_t scale, bool fullscreen) {
       SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * factor,
                        Height * factor, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  std::string error;
+  std::optional<Error> error;
   if (surface == nullptr) {
     error = Failed("cannot open a window");
   } else if (surface->format->BytesPerPixel != sizeof(uint32_t)) {
-    error = "the display has " + std::to_string(surface->format->BitsPerPixel) +
-            "-bit pixels; the window needs 32-bit ones";
+    error = Error{"the display has " + std::to_string(surface->format->BitsPerPixel) +
+                  "-bit pixels; the window needs 32-bit ones"};
   }
-  if (!error.empty()) {
+  if (error) {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-    return {.error = std::move(error)};
+    return *error;
   }
   SDL_SetWindowMinimumSize(window, 4, 3);
-  return {.object = std::make_unique<SdlWindow>(window, fullscreen)};
+  return std::make_unique<SdlWindow>(window, fullscreen);
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, bool fullscreen)
@@ -114,12 +114,9 @@ void SdlWindow::Present(const machine::Vga& vga, ScreenRows rows) {
       sourceColumns[x] = static_cast<uint32_t>(x * Columns / sourceColumns.size());
     }
   }
-  const std::array<uint8_t, 768>& dac = vga.Dac();
   if (whole) {
-    const size_t border = size_t{vga.Border()} * 3;
-    SDL_FillRect(surface, nullptr,
-                 SDL_MapRGB(surface->format, WidenDac(dac[border]), WidenDac(dac[border + 1]),
-                            WidenDac(dac[border + 2])));
+    const Rgb border = DacColour(vga.Dac(), vga.Border());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, border[0], border[1], border[2]));
     rows = {};
   }
   const ScreenRows drawn = DrawRows(surface, vga, rows);
@@ -134,12 +131,11 @@ void SdlWindow::Present(const machine::Vga& vga, ScreenRows rows) {
 }
 
 ScreenRows SdlWindow::DrawRows(SDL_Surface* surface, const machine::Vga& vga, ScreenRows rows) {
-  const std::array<uint8_t, 768>& dac = vga.Dac();
-  std::array<uint32_t, 256> colours;  // the DAC as the surface's pixels
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = SDL_MapRGB(surface->format, WidenDac(dac[i * 3]), WidenDac(dac[i * 3 + 1]),
-                            WidenDac(dac[i * 3 + 2]));
-  }
+  const Palette palette = DacPalette(vga.Dac());
+  std::array<uint32_t, DacEntries> colours;  // the DAC as the surface's pixels
+  std::transform(palette.begin(), palette.end(), colours.begin(), [surface](const Rgb& colour) {
+    return SDL_MapRGB(surface->format, colour[0], colour[1], colour[2]);
+  });
   // The picture's rows that show the screen's rows: picture row y shows screen row y * Rows /
   // height.
   const auto height = static_cast<uint32_t>(fit.height);

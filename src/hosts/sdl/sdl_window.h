@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/opened.h"
+#include "common/result.h"
+#include "hosts/frame_tracker.h"
 #include "hosts/sdl/picture_fit.h"
 #include "machine/vga.h"
 
 namespace vrk::hosts {
-
-// Rows of the screen, from first up to end.
-struct ScreenRows {
-  uint32_t first = 0;
-  uint32_t end = ScreenHeight;
-};
 
 // The window that shows the emulated monitor: SDL's video and one window, drawn through its
 // window surface. The 8-bit screen goes through the DAC straight into the surface, scaled there,
@@ -29,7 +24,7 @@ class SdlWindow {
   static constexpr const char* Title = "Vorkel's info page";
 
   // scale 0 picks the largest that fits the usable desktop, at most 3.
-  static Opened<SdlWindow> Open(uint32_t scale, bool fullscreen);
+  static Result<std::unique_ptr<SdlWindow>> Open(uint32_t scale, bool fullscreen);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

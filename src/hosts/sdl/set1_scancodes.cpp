@@ -31,7 +31,7 @@ uint32_t UsbUsage(SDL_Scancode scancode) {
 
 }  // namespace
 
-KeyBytes Set1Bytes(SDL_Scancode scancode, bool pressed) {
+KeyBytes Set1BytesForScancode(SDL_Scancode scancode, bool pressed) {
   return Set1BytesForUsage(UsbUsage(scancode), pressed);
 }
 

@@ -1,65 +1,16 @@
 #include "hosts/terminal/border.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-
+#include "hosts/terminal/ansi_colour.h"
 #include "hosts/terminal/cursor.h"
 
 namespace vrk::hosts {
-namespace {
-
-constexpr std::array<uint8_t, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
-constexpr uint8_t CubeStart = 16;
-constexpr uint8_t GreyStart = 232;
-
-uint32_t Distance(const Rgb& a, const Rgb& b) {
-  uint32_t sum = 0;
-  for (size_t c = 0; c < 3; ++c) {
-    const int difference = int{a[c]} - int{b[c]};
-    sum += static_cast<uint32_t>(difference * difference);
-  }
-  return sum;
-}
-
-uint8_t NearestCubeLevel(uint8_t value) {
-  uint8_t best = 0;
-  for (uint8_t i = 1; i < CubeLevels.size(); ++i) {
-    if (std::abs(int{CubeLevels[i]} - value) < std::abs(int{CubeLevels[best]} - value)) best = i;
-  }
-  return best;
-}
-
-std::string Background(const Rgb& colour, bool directColour) {
-  if (directColour) {
-    return "\x1b[48;2;" + std::to_string(colour[0]) + ";" + std::to_string(colour[1]) + ";" +
-           std::to_string(colour[2]) + "m";
-  }
-  return "\x1b[48;5;" + std::to_string(NearestXterm256(colour)) + "m";
-}
-
-}  // namespace
-
-uint8_t NearestXterm256(const Rgb& colour) {
-  const std::array<uint8_t, 3> cube = {NearestCubeLevel(colour[0]), NearestCubeLevel(colour[1]),
-                                       NearestCubeLevel(colour[2])};
-  const Rgb cubeColour = {CubeLevels[cube[0]], CubeLevels[cube[1]], CubeLevels[cube[2]]};
-  const uint32_t average = (uint32_t{colour[0]} + colour[1] + colour[2]) / 3;
-  const uint32_t grey = average < 8 ? 0 : std::min<uint32_t>(23, (average - 8 + 5) / 10);
-  const auto greyLevel = static_cast<uint8_t>(8 + grey * 10);
-  const Rgb greyColour = {greyLevel, greyLevel, greyLevel};
-  if (Distance(colour, greyColour) < Distance(colour, cubeColour)) {
-    return static_cast<uint8_t>(GreyStart + grey);
-  }
-  return static_cast<uint8_t>(CubeStart + cube[0] * 36 + cube[1] * 6 + cube[2]);
-}
 
 std::string PaintBorder(const PictureLayout& layout, const TerminalSize& size, const Rgb& colour,
                         bool directColour) {
   // Erasing fills with the current background colour, as every terminal of today does.
   constexpr char EraseLine[] = "\x1b[2K";
   constexpr char EraseToEnd[] = "\x1b[K";
-  std::string out = Background(colour, directColour);
+  std::string out = ColourEscape(ColourLayer::background, colour, directColour);
   const uint32_t bottom = layout.top + layout.rows;  // the first row below the picture
   for (uint32_t row = 1; row <= size.rows; ++row) {
     if (row < layout.top || row >= bottom) {
@@ -71,7 +22,7 @@ std::string PaintBorder(const PictureLayout& layout, const TerminalSize& size, c
       out += MoveTo(row, layout.left + layout.columns) + EraseToEnd;
     }
   }
-  return out + "\x1b[0m";
+  return out + ResetColours;
 }
 
 }  // namespace vrk::hosts

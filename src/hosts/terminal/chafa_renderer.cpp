@@ -1,5 +1,7 @@
 #include "hosts/terminal/chafa_renderer.h"
 
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "machine/vga.h"
@@ -88,6 +90,16 @@ std::vector<std::string> ChafaRenderer::Render(std::span<const uint8_t> rgba) {
       symbols ? SplitRows(text) : std::vector<std::string>{std::string(text)};
   g_string_free(printed, TRUE);
   return rows;
+}
+
+std::vector<uint8_t> ToRgba(std::span<const uint8_t> screen, const Palette& colours) {
+  std::array<std::array<uint8_t, 4>, DacEntries> pixels;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    pixels[i] = {colours[i][0], colours[i][1], colours[i][2], 0xFF};
+  }
+  std::vector<uint8_t> rgba(screen.size() * 4);
+  for (size_t i = 0; i < screen.size(); ++i) std::memcpy(&rgba[i * 4], pixels[screen[i]].data(), 4);
+  return rgba;
 }
 
 }  // namespace vrk::hosts

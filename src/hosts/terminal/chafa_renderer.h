@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/dac_colour.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal_mode.h"
 
@@ -35,5 +36,8 @@ class ChafaRenderer {
   std::unique_ptr<ChafaTermInfo, Unref> termInfo;
   std::unique_ptr<ChafaCanvas, Unref> canvas;
 };
+
+// The screen's palette indices as the RGBA pixels Render takes.
+std::vector<uint8_t> ToRgba(std::span<const uint8_t> screen, const Palette& colours);
 
 }  // namespace vrk::hosts

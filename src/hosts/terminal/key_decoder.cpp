@@ -1,129 +1,92 @@
 #include "hosts/terminal/key_decoder.h"
 
-#include <array>
 #include <charconv>
-#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace vrk::hosts {
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t Bel = 0x07;
-constexpr uint8_t LeftShift = 0x2A;
-constexpr uint8_t LeftCtrl = 0x1D;
 // Parameters kept of a CSI sequence: keys have a few, and longer reports are dropped anyway.
 constexpr size_t MaxCsiLength = 16;
 
-KeyBytes WithModifier(uint8_t modifier, uint8_t make) {
-  return {modifier, make, static_cast<uint8_t>(make | ReleaseBit),
-          static_cast<uint8_t>(modifier | ReleaseBit)};
-}
+// What the shifted characters of a US keyboard are typed with, beside the upper-case letters.
+constexpr std::string_view Shifted = "!@#$%^&*()_+{}:\"~|<>?";
+constexpr std::string_view Unshifted = "1234567890-=[];'`\\,./";
 
-// A US keyboard: each row of characters lies on consecutive scan codes, unshifted and shifted.
-struct KeyRow {
-  std::string_view plain;
-  std::string_view shifted;
-  uint8_t firstScanCode;
-};
-constexpr std::array<KeyRow, 4> Rows = {{
-    {"1234567890-=", "!@#$%^&*()_+", 0x02},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
-}};
-
-std::optional<KeyBytes> PrintableKey(uint8_t byte) {
-  if (byte == ' ') return Press(0x39);
-  for (const KeyRow& row : Rows) {
-    if (const size_t at = row.plain.find(static_cast<char>(byte)); at != std::string_view::npos) {
-      return Press(static_cast<uint8_t>(row.firstScanCode + at));
-    }
-    if (const size_t at = row.shifted.find(static_cast<char>(byte)); at != std::string_view::npos) {
-      return WithModifier(LeftShift, static_cast<uint8_t>(row.firstScanCode + at));
-    }
+KeyBytes PrintableKey(uint8_t byte) {
+  if (byte == ' ') return Keystroke("space");
+  const char c = static_cast<char>(byte);
+  if (c >= 'A' && c <= 'Z') return KeystrokeWith("lshift", std::string(1, c - 'A' + 'a'));
+  if (const size_t at = Shifted.find(c); at != std::string_view::npos) {
+    return KeystrokeWith("lshift", Unshifted.substr(at, 1));
   }
-  return {};
+  return Keystroke(std::string_view(&c, 1));  // nothing for bytes of other characters
 }
 
-std::optional<KeyBytes> ControlKey(uint8_t byte) {
+KeyBytes ControlKey(uint8_t byte) {
   switch (byte) {
     case 0x03:
-      return EscKey;  // Ctrl-C
+      return EscKeystroke;  // Ctrl-C
     case '\b':
     case 0x7F:
-      return Press(0x0E);
+      return Keystroke("backspace");
     case '\t':
-      return Press(0x0F);
+      return Keystroke("tab");
     case '\r':
     case '\n':
-      return Press(0x1C);
+      return Keystroke("enter");
     default:
       break;
   }
-  if (byte >= 0x01 && byte <= 0x1A) {
-    const std::optional<KeyBytes> letter = PrintableKey(static_cast<uint8_t>('a' + byte - 1));
-    return WithModifier(LeftCtrl, (*letter)[0]);
-  }
+  if (byte >= 0x01 && byte <= 0x1A) return KeystrokeWith("lctrl", std::string(1, 'a' + byte - 1));
   return {};
 }
 
 // The final byte shared by the CSI and SS3 forms: cursor keys, Home, End and F1 to F4.
-std::optional<KeyBytes> FinalKey(uint8_t final) {
+KeyBytes FinalKey(uint8_t final) {
   switch (final) {
     case 'A':
-      return PressGrey(0x48);
+      return Keystroke("up");
     case 'B':
-      return PressGrey(0x50);
+      return Keystroke("down");
     case 'C':
-      return PressGrey(0x4D);
+      return Keystroke("right");
     case 'D':
-      return PressGrey(0x4B);
+      return Keystroke("left");
     case 'H':
-      return PressGrey(0x47);
+      return Keystroke("home");
     case 'F':
-      return PressGrey(0x4F);
+      return Keystroke("end");
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return Press(static_cast<uint8_t>(0x3B + final - 'P'));
+      return Keystroke("f" + std::to_string(1 + final - 'P'));
     default:
       return {};
   }
 }
 
-// CSI n ~: the editing keys and the function keys, by the number n.
-std::optional<KeyBytes> TildeKey(uint32_t number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return PressGrey(0x47);
-    case 2:
-      return PressGrey(0x52);
-    case 3:
-      return PressGrey(0x53);
-    case 4:
-    case 8:
-      return PressGrey(0x4F);
-    case 5:
-      return PressGrey(0x49);
-    case 6:
-      return PressGrey(0x51);
-    case 23:
-      return Press(0x57);
-    case 24:
-      return Press(0x58);
-    default:
-      break;
+// CSI n ~: the editing keys and the function keys, by the number n (15 and 16, 21 and 22 skip
+// one).
+KeyBytes TildeKey(uint32_t number) {
+  constexpr std::pair<uint32_t, std::string_view> Keys[] = {
+      {1, "home"}, {2, "insert"}, {3, "delete"}, {4, "end"},  {5, "pgup"}, {6, "pgdn"}, {7, "home"},
+      {8, "end"},  {11, "f1"},    {12, "f2"},    {13, "f3"},  {14, "f4"},  {15, "f5"},  {17, "f6"},
+      {18, "f7"},  {19, "f8"},    {20, "f9"},    {21, "f10"}, {23, "f11"}, {24, "f12"},
+  };
+  for (const auto& [code, name] : Keys) {
+    if (code == number) return Keystroke(name);
   }
-  if (number >= 11 && number <= 15) return Press(static_cast<uint8_t>(0x3B + number - 11));
-  if (number >= 17 && number <= 21) return Press(static_cast<uint8_t>(0x40 + number - 17));
   return {};
 }
 
-void Add(std::vector<KeyBytes>& keys, std::optional<KeyBytes> key) {
-  if (key) keys.push_back(std::move(*key));
+void Add(std::vector<KeyBytes>& keys, KeyBytes key) {
+  if (!key.empty()) keys.push_back(std::move(key));
 }
 
 }  // namespace
@@ -155,7 +118,7 @@ std::vector<KeyBytes> KeyDecoder::Feed(std::span<const uint8_t> bytes) {
 
 std::vector<KeyBytes> KeyDecoder::Timeout() {
   std::vector<KeyBytes> keys;
-  if (state == State::escape) keys.push_back(EscKey);
+  if (state == State::escape) keys.push_back(EscKeystroke);
   state = State::ground;
   return keys;
 }
@@ -188,7 +151,7 @@ void KeyDecoder::Escape(uint8_t byte, std::vector<KeyBytes>& keys) {
       return;
     default:
       // Esc followed at once by another key (or Alt held with it): both keys count.
-      keys.push_back(EscKey);
+      keys.push_back(EscKeystroke);
       state = State::ground;
       Ground(byte, keys);
   }

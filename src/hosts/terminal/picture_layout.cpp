@@ -72,7 +72,7 @@ PictureLayout FitPixels(const TerminalSize& size, uint32_t rows) {
 
 }  // namespace
 
-std::optional<PictureLayout> FitPicture(TerminalMode mode, const TerminalSize& reported) {
+std::optional<PictureLayout> LayOutPicture(TerminalMode mode, const TerminalSize& reported) {
   if (reported.columns < MinColumns || reported.rows < MinRows) return {};
   TerminalSize size = reported;
   if (size.cellWidth == 0 || size.cellHeight == 0) {

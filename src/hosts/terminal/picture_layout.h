@@ -45,6 +45,6 @@ constexpr uint32_t TextRows = 30;
 
 // The largest picture of the screen's shape that fits, centred; none when the terminal is below
 // the minimum. Pictures in pixels leave the bottom row free: reaching it would scroll the terminal.
-std::optional<PictureLayout> FitPicture(TerminalMode mode, const TerminalSize& size);
+std::optional<PictureLayout> LayOutPicture(TerminalMode mode, const TerminalSize& size);
 
 }  // namespace vrk::hosts

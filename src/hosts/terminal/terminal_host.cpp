@@ -1,7 +1,6 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -13,8 +12,10 @@
 #include "hosts/dac_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
+#include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/text_overlay.h"
+#include "hosts/terminal/text_writer.h"
 #include "machine/pc.h"
 
 namespace vrk::hosts {
@@ -33,15 +34,6 @@ constexpr char ClearScreen[] = "\x1b[0m\x1b[2J";
 // Each kitty picture is a new image: the one shown before goes first, its data freed with it.
 constexpr char DeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 
-// The window changed size. Blocked except while waiting for input, so that it always wakes the
-// wait instead of slipping in between the check and the wait.
-volatile sig_atomic_t windowResized = 0;
-void NoteResize(int) {
-  windowResized = 1;
-}
-sigset_t waitMask;
-struct sigaction previousResizeAction;
-
 TerminalSize ReadSize() {
   winsize window{};
   if (ioctl(Output, TIOCGWINSZ, &window) != 0 && ioctl(Input, TIOCGWINSZ, &window) != 0) return {};
@@ -59,58 +51,19 @@ std::string TooSmallMessage(const TerminalSize& size) {
   return MoveTo(1, 1) + message.substr(0, size.columns);
 }
 
-Rgb DacColour(const Vga& vga, uint8_t index) {
-  Rgb colour;
-  for (size_t c = 0; c < 3; ++c) {
-    colour[c] = WidenDac(vga.Dac()[index * 3u + c]);
-  }
-  return colour;
-}
-
-std::array<Rgb, 256> DacColours(const Vga& vga) {
-  std::array<Rgb, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i) colours[i] = DacColour(vga, static_cast<uint8_t>(i));
-  return colours;
-}
-
-std::vector<uint8_t> ToRgba(std::span<const uint8_t> screen, const std::array<Rgb, 256>& colours) {
-  std::array<std::array<uint8_t, 4>, 256> pixels;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    pixels[i] = {colours[i][0], colours[i][1], colours[i][2], 0xFF};
-  }
-  std::vector<uint8_t> rgba(screen.size() * 4);
-  for (size_t i = 0; i < screen.size(); ++i) std::memcpy(&rgba[i * 4], pixels[screen[i]].data(), 4);
-  return rgba;
-}
-
 }  // namespace
 
-Opened<TerminalHost> TerminalHost::Open(TerminalMode mode) {
+Result<std::unique_ptr<TerminalHost>> TerminalHost::Open(TerminalMode mode) {
   auto host = std::make_unique<TerminalHost>(OnlyThroughOpen{}, mode);
-  if (!host->terminal.Error().empty()) return {.error = host->terminal.Error()};
-  return {.object = std::move(host)};
+  if (!host->terminal.Error().empty()) return Error{host->terminal.Error()};
+  return host;
 }
 
 TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
-    : terminal(Input, Output), mode(mode) {
-  struct sigaction action {};
-  action.sa_handler = NoteResize;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGWINCH, &action, &previousResizeAction);
-  sigset_t resize;
-  sigemptyset(&resize);
-  sigaddset(&resize, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &resize, &waitMask);
-  sigdelset(&waitMask, SIGWINCH);
-}
+    : terminal(Input, Output), mode(mode) {}
 
 TerminalHost::~TerminalHost() {
   terminal.Restore();
-  sigaction(SIGWINCH, &previousResizeAction, nullptr);
-  sigset_t resize;
-  sigemptyset(&resize);
-  sigaddset(&resize, SIGWINCH);
-  sigprocmask(SIG_UNBLOCK, &resize, nullptr);
 }
 
 Nanoseconds TerminalHost::Now() {
@@ -134,9 +87,8 @@ void TerminalHost::PoweredOn(machine::Pc& pc) {
 
 void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) {
   graphics = videoMode == machine::VideoMode::graphics640x480;
-  shownScreen.clear();
+  frames.Forget();
   shownRows.clear();
-  shownBorder.reset();
   if (!graphics) {
     terminal.Restore();
     return;
@@ -151,10 +103,7 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
 void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey) {
   while (true) {
     const Nanoseconds now = Now();
-    if (windowResized) {
-      windowResized = 0;
-      needsLayout = true;
-    }
+    if (resized.Take()) needsLayout = true;
     const uint64_t frame = Vga::FrameAt(now);
     if (graphics && frame != lastFrame) {
       lastFrame = frame;
@@ -181,7 +130,7 @@ bool TerminalHost::WaitForInput(std::optional<Nanoseconds> timeout) {
     wait.tv_nsec = static_cast<long>(*timeout % 1'000'000'000);
   }
   pollfd in{Input, POLLIN, 0};
-  const int ready = ppoll(&in, inputOpen ? 1 : 0, timeout ? &wait : nullptr, &waitMask);
+  const int ready = ppoll(&in, inputOpen ? 1 : 0, timeout ? &wait : nullptr, resized.WaitMask());
   return ready > 0;
 }
 
@@ -193,7 +142,7 @@ bool TerminalHost::TakeInput(machine::Pc& pc) {
   if (got <= 0) {
     // The terminal is gone: nobody is left to read the screen.
     inputOpen = false;
-    keys.push_back(EscKey);
+    keys.push_back(EscKeystroke);
   } else {
     keys = decoder.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
     lastInputAt = Now();
@@ -210,45 +159,40 @@ bool TerminalHost::TakeEscTimeout(machine::Pc& pc, Nanoseconds now) {
 }
 
 bool TerminalHost::ScreenChanged(const machine::Pc& pc) const {
-  const Vga& vga = pc.vga();
-  return needsLayout ||
-         !std::equal(shownScreen.begin(), shownScreen.end(), vga.Screen().begin(),
-                     vga.Screen().end()) ||
-         !std::equal(shownDac.begin(), shownDac.end(), vga.Dac().begin(), vga.Dac().end()) ||
-         shownBorder != DacColour(vga, vga.Border());
+  return needsLayout || frames.Changes(pc.vga()).has_value();
 }
 
 void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const Vga& vga = pc.vga();
   if (needsLayout) Relayout();
-  shownScreen.assign(vga.Screen().begin(), vga.Screen().end());
-  shownDac.assign(vga.Dac().begin(), vga.Dac().end());
-  const Rgb border = DacColour(vga, vga.Border());
-  const bool borderChanged = shownBorder != border;
-  shownBorder = border;
+  const bool borderChanged = frames.BorderChanged(vga);
+  frames.Shown(vga);
   if (!layout) return;
+  const Palette palette = DacPalette(vga.Dac());
 
   std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
-                                      ? DrawSymbols(vga)
-                                      : renderer->Render(ToRgba(vga.Screen(), DacColours(vga)));
+                                      ? DrawSymbols(vga.Screen(), palette)
+                                      : renderer->Render(ToRgba(vga.Screen(), palette));
   std::string out = mode == TerminalMode::kitty ? DeleteKittyImages : "";
-  if (borderChanged) out += PaintBorder(*layout, size, border, mode != TerminalMode::colors256);
+  if (borderChanged) {
+    out += PaintBorder(*layout, size, palette[vga.Border()], mode != TerminalMode::colors256);
+  }
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < shownRows.size() && rows[i] == shownRows[i]) continue;
     out += MoveTo(layout->top + static_cast<uint32_t>(i), layout->left) + rows[i];
   }
-  Write(out);
+  WriteAll(Output, out);
   shownRows = std::move(rows);
 }
 
 // The picture with the screen's text written over it in real characters, found anew only where
 // the screen changed.
-std::vector<std::string> TerminalHost::DrawSymbols(const Vga& vga) {
+std::vector<std::string> TerminalHost::DrawSymbols(std::span<const uint8_t> screen,
+                                                   const Palette& colours) {
   if (!recogniser && fontWatch.Font()) recogniser.emplace(*fontWatch.Font());
   const std::vector<TextRun> none;
-  const std::vector<TextRun>& runs = recogniser ? recogniser->Recognise(vga.Screen()) : none;
-  const TextPicture picture = PlaceText(vga.Screen(), runs, *layout);
-  const std::array<Rgb, 256> colours = DacColours(vga);
+  const std::vector<TextRun>& runs = recogniser ? recogniser->Recognise(screen) : none;
+  const TextPicture picture = PlaceText(screen, runs, *layout);
   std::vector<uint8_t> rgba = ToRgba(picture.screen, colours);
   if (layout->textRows) rgba = StretchBands(rgba, picture.bands);
   std::vector<std::string> rows = renderer->Render(rgba);
@@ -261,31 +205,14 @@ std::vector<std::string> TerminalHost::DrawSymbols(const Vga& vga) {
 void TerminalHost::Relayout() {
   needsLayout = false;
   size = ReadSize();
-  layout = FitPicture(mode, size);
+  layout = LayOutPicture(mode, size);
   renderer = layout ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
   shownRows.clear();
-  shownBorder.reset();
+  frames.Forget();  // the screen is cleared, its border too
   std::string out = ClearScreen;
   if (mode == TerminalMode::kitty) out += DeleteKittyImages;
   if (!layout) out += TooSmallMessage(size);
-  Write(out);
-}
-
-void TerminalHost::Write(const std::string& text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = write(Output, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd out{Output, POLLOUT, 0};
-      poll(&out, 1, -1);
-      continue;
-    }
-    if (written <= 0) return;  // the terminal is gone; the input side notices
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
+  WriteAll(Output, out);
 }
 
 }  // namespace vrk::hosts

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+#include "hosts/dac_colour.h"
 #include "hosts/emulated_clock.h"
-#include "hosts/opened.h"
+#include "hosts/frame_tracker.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/font_watch.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/resize_signal.h"
 #include "hosts/terminal/terminal_state.h"
 #include "hosts/text_recogniser.h"
 #include "hosts/terminal_mode.h"
@@ -31,7 +34,7 @@ class TerminalHost : public machine::Host {
 
  public:
   // No host, and the reason, when standard input is not a terminal.
-  static Opened<TerminalHost> Open(TerminalMode mode);
+  static Result<std::unique_ptr<TerminalHost>> Open(TerminalMode mode);
   TerminalHost(OnlyThroughOpen, TerminalMode mode);
   ~TerminalHost() override;
 
@@ -52,12 +55,12 @@ class TerminalHost : public machine::Host {
 
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
-  std::vector<std::string> DrawSymbols(const machine::Vga& vga);
+  std::vector<std::string> DrawSymbols(std::span<const uint8_t> screen, const Palette& colours);
   void Relayout();
-  void Write(const std::string& text);
 
   EmulatedClock clock;
   TerminalState terminal;
+  ResizeSignal resized;
   TerminalMode mode;
   bool graphics = false;
   bool inputOpen = true;
@@ -71,11 +74,9 @@ class TerminalHost : public machine::Host {
   FontWatch fontWatch;
   std::optional<TextRecogniser> recogniser;  // once the program has read its font
   bool needsLayout = true;
-  // What the terminal shows: the display and DAC it was drawn from, its rows as sent, the border.
-  std::vector<uint8_t> shownScreen;
-  std::vector<uint8_t> shownDac;
+  // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
+  FrameTracker frames;
   std::vector<std::string> shownRows;
-  std::optional<Rgb> shownBorder;  // the colour around the picture
 };
 
 }  // namespace vrk::hosts

@@ -5,15 +5,12 @@
 #include <map>
 #include <tuple>
 
-#include "hosts/terminal/cursor.h"
-
 namespace vrk::hosts {
 namespace {
 
-constexpr uint32_t Width = 640;
-constexpr uint32_t Height = 480;
+constexpr uint32_t Width = ScreenWidth;
+constexpr uint32_t Height = ScreenHeight;
 constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
-constexpr uint32_t GlyphHeight = TextRecogniser::GlyphHeight;
 constexpr uint32_t BandHeight = 16;  // pixel rows of a character row in the stretched picture
 // Beyond its box, a character takes the column before it and its shadow's place after and below.
 constexpr uint32_t ShadowRoom = 2;
@@ -25,7 +22,7 @@ struct Box {
 // Where character `i` of `run` and its shadow lie.
 Box CharacterBox(const TextRun& run, size_t i) {
   const uint32_t x = run.x + static_cast<uint32_t>(i) * Pitch;
-  return {x == 0 ? 0 : x - 1, run.y, std::min(Width, x + TextRecogniser::GlyphWidth + ShadowRoom),
+  return {x == 0 ? 0 : x - 1, run.y, std::min(Width, x + GlyphWidth + ShadowRoom),
           std::min(Height, run.y + GlyphHeight + ShadowRoom)};
 }
 
@@ -95,28 +92,6 @@ std::vector<std::pair<uint32_t, uint32_t>> TextBands(const std::vector<uint32_t>
     }
   }
   return bands;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string Colour(bool foreground, const Rgb& colour, bool directColour) {
-  const std::string layer = foreground ? "38" : "48";
-  if (directColour) {
-    return "\x1b[" + layer + ";2;" + std::to_string(colour[0]) + ";" + std::to_string(colour[1]) +
-           ";" + std::to_string(colour[2]) + "m";
-  }
-  return "\x1b[" + layer + ";5;" + std::to_string(NearestXterm256(colour)) + "m";
 }
 
 // Where the picture's rows come from and which row each line of text (by its top) goes to.
@@ -203,26 +178,6 @@ std::vector<uint8_t> StretchBands(std::span<const uint8_t> rgba,
     }
   }
   return stretched;
-}
-
-std::vector<std::string> WriteText(const std::vector<CellText>& text, const PictureLayout& layout,
-                                   const std::array<Rgb, 256>& colours, bool directColour) {
-  std::vector<std::string> rows(layout.rows);
-  for (const CellText& cells : text) {
-    std::string& out = rows.at(cells.row);
-    out += MoveTo(layout.top + cells.row, layout.left + cells.column);
-    for (size_t i = 0; i < cells.text.size(); ++i) {
-      if (i == 0 || cells.colours[i] != cells.colours[i - 1]) {
-        out += Colour(true, colours[cells.colours[i]], directColour);
-      }
-      if (i == 0 || cells.backgrounds[i] != cells.backgrounds[i - 1]) {
-        out += Colour(false, colours[cells.backgrounds[i]], directColour);
-      }
-      AppendUtf8(out, cells.text[i]);
-    }
-    out += "\x1b[0m";
-  }
-  return rows;
 }
 
 }  // namespace vrk::hosts

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "hosts/terminal/border.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/text_recogniser.h"
 
@@ -44,10 +42,5 @@ TextPicture PlaceText(std::span<const uint8_t> screen, const std::vector<TextRun
 // of the whole screen.
 std::vector<uint8_t> StretchBands(std::span<const uint8_t> rgba,
                                   const std::vector<std::pair<uint32_t, uint32_t>>& bands);
-
-// What the terminal is sent to write `text` over the picture placed by `layout`, row by row of the
-// picture, in direct colour or the nearest of 256. `colours` are the DAC's.
-std::vector<std::string> WriteText(const std::vector<CellText>& text, const PictureLayout& layout,
-                                   const std::array<Rgb, 256>& colours, bool directColour);
 
 }  // namespace vrk::hosts

@@ -15,12 +15,9 @@ using machine::Vga;
 
 constexpr double NanosecondsPerMillisecond = 1e6;
 
-// A DAC entry as the canvas stores a pixel: red, green, blue and opaque alpha, in memory order.
-uint32_t CanvasColour(const std::array<uint8_t, 768>& dac, uint8_t index) {
-  const uint32_t red = WidenDac(dac[index * 3]);
-  const uint32_t green = WidenDac(dac[index * 3 + 1]);
-  const uint32_t blue = WidenDac(dac[index * 3 + 2]);
-  return red | (green << 8) | (blue << 16) | (0xFFu << 24);
+// A colour as the canvas stores a pixel: red, green, blue and opaque alpha, in memory order.
+uint32_t CanvasColour(const Rgb& colour) {
+  return colour[0] | (colour[1] << 8) | (colour[2] << 16) | (0xFFu << 24);
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ void WebHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   if (nowGraphics == graphics) return;
   if (!nowGraphics) ShowFrameIfDue(pc.vga());  // such as the fade's last step
   graphics = nowGraphics;
-  redraw = true;
+  frames.Forget();  // the page has not shown this mode yet
   web_page::SetGraphics(graphics);
 }
 
@@ -85,28 +82,20 @@ void WebHost::TakeInput(machine::Pc& pc) {
 }
 
 bool WebHost::FrameDue(const Vga& vga) const {
-  if (!graphics) return false;
-  if (redraw || vga.Border() != shownBorder || vga.Dac() != shownDac) return true;
-  const std::span<const uint8_t> screen = vga.Screen();
-  return !std::equal(screen.begin(), screen.end(), shownScreen.begin(), shownScreen.end());
+  return graphics && frames.Changes(vga).has_value();
 }
 
 void WebHost::ShowFrameIfDue(const Vga& vga) {
   if (!FrameDue(vga)) return;
-  const std::array<uint8_t, 768>& dac = vga.Dac();
-  std::array<uint32_t, 256> colours{};
-  for (uint32_t index = 0; index < colours.size(); ++index) {
-    colours[index] = CanvasColour(dac, static_cast<uint8_t>(index));
-  }
+  const Palette palette = DacPalette(vga.Dac());
+  std::array<uint32_t, DacEntries> colours{};
+  std::transform(palette.begin(), palette.end(), colours.begin(), CanvasColour);
   const std::span<const uint8_t> screen = vga.Screen();
   pixels.resize(screen.size());
   std::transform(screen.begin(), screen.end(), pixels.begin(),
                  [&colours](uint8_t index) { return colours[index]; });
   web_page::Present(pixels, colours[vga.Border()]);
-  shownScreen.assign(screen.begin(), screen.end());
-  shownDac = dac;
-  shownBorder = vga.Border();
-  redraw = false;
+  frames.Shown(vga);
 }
 
 }  // namespace vrk::hosts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/emulated_clock.h"
+#include "hosts/frame_tracker.h"
 #include "machine/host.h"
 
 namespace vrk::hosts {
@@ -33,11 +34,7 @@ class WebHost : public machine::Host {
 
   EmulatedClock clock;
   bool graphics = false;
-  bool redraw = false;  // the page has not shown this mode yet
-  // What the last frame showed.
-  std::vector<uint8_t> shownScreen;
-  std::array<uint8_t, 768> shownDac{};
-  uint8_t shownBorder = 0;
+  FrameTracker frames;           // what the page shows
   std::vector<uint32_t> pixels;  // the frame as the page's canvas takes it
 };
 

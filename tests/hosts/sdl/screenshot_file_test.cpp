@@ -18,11 +18,11 @@ TEST_F(ScreenshotFileTest, TakesTheFirstFreeNumberAndKeepsEarlierFiles) {
   directory.Write("vrk-info-0001.png", "first");
   directory.Write("vrk-info-0003.png", "third");
 
-  const ScreenshotFile second = ClaimScreenshotFile(directory.Path());
-  EXPECT_EQ(second.error, "");
-  EXPECT_EQ(second.path, directory.Path() / "vrk-info-0002.png");
-  EXPECT_TRUE(std::filesystem::exists(second.path));  // claimed, so no one else takes it
-  EXPECT_EQ(ClaimScreenshotFile(directory.Path()).path, directory.Path() / "vrk-info-0004.png");
+  const Result<std::filesystem::path> second = ClaimScreenshotFile(directory.Path());
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(*second, directory.Path() / "vrk-info-0002.png");
+  EXPECT_TRUE(std::filesystem::exists(*second));  // claimed, so no one else takes it
+  EXPECT_EQ(*ClaimScreenshotFile(directory.Path()), directory.Path() / "vrk-info-0004.png");
 
   std::string first;
   std::ifstream(directory.Path() / "vrk-info-0001.png") >> first;
@@ -30,9 +30,9 @@ TEST_F(ScreenshotFileTest, TakesTheFirstFreeNumberAndKeepsEarlierFiles) {
 }
 
 TEST_F(ScreenshotFileTest, ReportsADirectoryItCannotWriteTo) {
-  const ScreenshotFile file = ClaimScreenshotFile(directory.Path() / "missing");
-  EXPECT_TRUE(file.path.empty());
-  EXPECT_NE(file.error.find("vrk-info-0001.png"), std::string::npos) << file.error;
+  const Result<std::filesystem::path> file = ClaimScreenshotFile(directory.Path() / "missing");
+  ASSERT_FALSE(file.ok());
+  EXPECT_NE(file.error().find("vrk-info-0001.png"), std::string::npos) << file.error();
 }
 
 }  // namespace

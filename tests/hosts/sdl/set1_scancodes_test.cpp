@@ -32,8 +32,8 @@ TEST(Set1Scancodes, KeysSendTheirPositionsCodes) {
   };
   for (const KeyCase& key : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(key.scancode));
-    EXPECT_EQ(Set1Bytes(key.scancode, true), key.make);
-    EXPECT_EQ(Set1Bytes(key.scancode, false), key.release);
+    EXPECT_EQ(Set1BytesForScancode(key.scancode, true), key.make);
+    EXPECT_EQ(Set1BytesForScancode(key.scancode, false), key.release);
   }
 }
 
@@ -43,7 +43,7 @@ TEST(Set1Scancodes, EveryOrdinaryKeyHasItsOwnCode) {
   std::map<KeyBytes, SDL_Scancode> seen;
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
     if (scancode == SDL_SCANCODE_NONUSHASH) continue;
-    const KeyBytes make = Set1Bytes(static_cast<SDL_Scancode>(scancode), true);
+    const KeyBytes make = Set1BytesForScancode(static_cast<SDL_Scancode>(scancode), true);
     if (make.empty()) continue;
     const auto [where, inserted] = seen.emplace(make, static_cast<SDL_Scancode>(scancode));
     EXPECT_TRUE(inserted) << SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode)) << " and "

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/terminal/ansi_colour.h"
+
 namespace vrk::hosts {
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/text_writer.h"
+
 namespace vrk::hosts {
 namespace {
 
