@@ -2,11 +2,14 @@
 # The Debian package, as a user gets it: cpack makes vrk-info_<version>_amd64.deb from the build,
 # lintian finds no error in it, its files and dependencies are what the viewer needs, and apt
 # installs it into a clean Debian 12 root, where the viewer shows the installed page from any
-# directory and vrk-nfo passes the installed data file. The clean root comes from debootstrap once
-# and is kept as a tarball in $VRK_ROOT_CACHE (default /var/cache/vrk-info-tests), with apt's
-# package lists and the packages it downloads for it, so that later runs need no network.
+# directory, vrk-nfo passes the installed data file, and (when the build made the web page) the
+# site vrk-nfo makes there shows in headless Chromium what its preview shows. The clean root comes
+# from debootstrap once and is kept as a tarball in $VRK_ROOT_CACHE (default
+# /var/cache/vrk-info-tests), with apt's package lists and the packages it downloads for it, so
+# that later runs need no network.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VRK_ROOT_CACHE:-/var/cache/vrk-info-tests}
 
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing into a chroot needs root"; exit 77; }
@@ -16,7 +19,9 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
 work=$(mktemp -d)
 root=$work/root
+server=""
 cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
   umount "$root/proc" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -35,7 +40,9 @@ for file in /usr/bin/vrk-info /usr/bin/vrk-nfo /usr/share/vrk-info/VRK.NFO \
   /usr/share/man/man6/vrk-info.6.gz /usr/share/man/man1/vrk-nfo.1.gz \
   /usr/share/applications/vrk-info.desktop /usr/share/icons/hicolor/48x48/apps/vrk-info.png \
   /usr/share/icons/hicolor/128x128/apps/vrk-info.png /usr/share/icons/hicolor/256x256/apps/vrk-info.png \
-  /usr/share/doc/vrk-info/copyright /usr/share/doc/vrk-info/changelog.gz /usr/share/doc/vrk-info/README.md; do
+  /usr/share/doc/vrk-info/copyright /usr/share/doc/vrk-info/changelog.gz /usr/share/doc/vrk-info/README.md \
+  /usr/share/metainfo/org.example.vrk_info.metainfo.xml \
+  /usr/share/bash-completion/completions/vrk-info /usr/share/bash-completion/completions/vrk-nfo; do
   grep -qx "$file" "$work/files" || fail "$file is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -43,8 +50,18 @@ for library in libc6 libstdc++6 libsdl2-2.0-0 libchafa0 libpng16-16 libgif7 zlib
   [[ "$depends" == *"$library "* || "$depends" == *"$library," || "$depends" == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done
+web=false
+if [ -f "$build/web/site/vrk-info.wasm" ]; then
+  web=true
+  for file in index.html vrk-info.js vrk-info.wasm; do
+    grep -qx "/usr/share/vrk-info/web/$file" "$work/files" || fail "the web page's $file is not in the package"
+  done
+fi
 [ "$(dpkg-deb -f "$deb" Section)" = misc ] || fail "no section"
-desktop-file-validate "$build/data/vrk-info.desktop" || fail "desktop entry"
+mkdir "$work/contents" && dpkg-deb -x "$deb" "$work/contents"
+desktop-file-validate "$work/contents/usr/share/applications/vrk-info.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$work/contents/usr/share/metainfo/org.example.vrk_info.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "AppStream metainfo"; }
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }
 
@@ -84,5 +101,31 @@ in_root vrk-nfo check /usr/share/vrk-info/VRK.NFO >/dev/null || fail "vrk-nfo ch
 [ "$(in_root vrk-info --version)" = "vrk-info $version" ] || fail "vrk-info --version"
 [ "$(in_root vrk-nfo --version)" = "vrk-nfo $version" ] || fail "vrk-nfo --version"
 in_root test -s /usr/share/doc/vrk-info/changelog.gz || fail "no changelog"
+
+# The three commands from a picture to a page, with the installed programs; Chromium runs outside
+# the root, on the site that the root's vrk-nfo serves on 127.0.0.1.
+if $web && [ -d "$source/tests/web/node_modules/puppeteer-core" ]; then
+  cp "$source/docs/pictures/rocket.jpg" "$root/tmp/"
+  in_root sh -c 'cd /tmp && vrk-nfo extract /usr/share/vrk-info/VRK.NFO --font font.psf &&
+    vrk-nfo build --font font.psf --logo rocket.jpg --fit=cover -o VRK.NFO &&
+    vrk-nfo preview VRK.NFO -o preview.png' \
+    >"$work/nfo.log" 2>&1 || { cat "$work/nfo.log"; fail "vrk-nfo build and preview in the root"; }
+  port=$((20000 + RANDOM % 20000))
+  in_root vrk-nfo site /tmp/VRK.NFO -o /tmp/site --serve "$port" >"$work/serve.log" 2>&1 &
+  server=$!
+  for _ in $(seq 100); do
+    grep -q '^serving' "$work/serve.log" && break
+    kill -0 "$server" 2>/dev/null || { cat "$work/serve.log"; fail "vrk-nfo site --serve in the root"; }
+    sleep 0.1
+  done
+  node "$source/tests/web/site.mjs" "http://127.0.0.1:$port/" "$root/tmp/preview.png" ||
+    fail "the installed site is not its preview"
+  kill "$server"
+  wait "$server" 2>/dev/null || true
+  server=""
+elif ! $web; then
+  in_root vrk-nfo site /usr/share/vrk-info/VRK.NFO -o /tmp/site 2>"$work/site.log" && fail "site without a page"
+  grep -q 'built without emscripten' "$work/site.log" || fail "site does not say what is missing"
+fi
 echo "package: $(basename "$deb") builds, passes lintian and installs on Debian 12"
 grep -E '^[WE]:' "$work/lintian.log" || true

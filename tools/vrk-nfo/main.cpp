@@ -19,6 +19,7 @@
 #include "preview.h"
 #include "resources/data_file.h"
 #include "role_colours.h"
+#include "site.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr char UsageText[] =
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
     "       vrk-nfo preview VRK.NFO -o SCREEN.png [--keys=LIST]\n"
+    "       vrk-nfo site VRK.NFO -o DIR [--force] [--serve [PORT]]\n"
     "       vrk-nfo --help | --version\n"
     "\n"
     "Makes, checks and takes apart the data file of vrk-info.\n"
@@ -61,14 +63,20 @@ constexpr char UsageText[] =
     "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
     "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
     "           of its --screenshot; --keys presses keys first, as vrk-info --keys does.\n"
+    "  site     checks the file as check does, then writes the web page with it into DIR:\n"
+    "           index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, for any web server.\n"
+    "           --force         writes into a DIR that is not empty\n"
+    "           --serve [PORT]  then serves DIR at http://127.0.0.1:PORT/ (default 8080)\n"
+    "                           until Ctrl-C\n"
     "\n"
     "Example, from a photograph:\n"
     "  vrk-nfo build --font /usr/share/consolefonts/default8x16.psf.gz --logo photo.jpg \\\n"
     "          --fit=cover -o VRK.NFO\n"
     "  vrk-nfo preview VRK.NFO -o screen.png\n"
+    "  vrk-nfo site VRK.NFO -o site --serve\n"
     "\n"
     "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
-    "73 an output file cannot be written.\n";
+    "73 an output file cannot be written (or site's DIR is not empty).\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
@@ -314,5 +322,6 @@ int main(int argc, char** argv) {
     const Arguments parsed = Parse(rest, {"-o", "--keys"});
     return parsed.error.empty() ? PreviewCommand(parsed) : Usage(parsed.error);
   }
+  if (args[0] == "site") return RunSite(rest);
   return Usage("unknown command '" + args[0] + "'");
 }

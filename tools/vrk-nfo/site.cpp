@@ -1,0 +1,212 @@
+#include "site.h"
+
+#include <httplib.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "data_file_check.h"
+
+namespace vrk::nfo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Ok = 0;
+constexpr int Failed = 1;
+constexpr int UsageError = 64;
+constexpr int CannotWrite = 73;
+constexpr uint16_t DefaultPort = 8080;
+
+// The page's own files; the site is these and the data file, VRK.NFO.
+constexpr std::array<const char*, 3> PageFiles = {"index.html", "vrk-info.js", "vrk-info.wasm"};
+constexpr char DataFileName[] = "VRK.NFO";
+
+struct SiteOptions {
+  std::string dataFile{};
+  std::string directory{};
+  bool force = false;
+  std::optional<uint16_t> port{};  // serve after writing
+  std::string error{};             // a wrong command line, empty when it is right
+};
+
+std::optional<uint16_t> ParsePort(const std::string& text) {
+  uint32_t port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<uint16_t>(port);
+}
+
+bool IsNumber(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+SiteOptions Parse(const std::vector<std::string>& args) {
+  SiteOptions options;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--force") {
+      options.force = true;
+    } else if (arg == "-o") {
+      if (i + 1 == args.size()) return {.error = "option -o needs a value"};
+      options.directory = args[++i];
+    } else if (arg.starts_with("-o=")) {
+      options.directory = arg.substr(3);
+    } else if (arg == "--serve" || arg.starts_with("--serve=")) {
+      // PORT is optional: after --serve, only a number is taken for it.
+      std::string port = std::to_string(DefaultPort);
+      if (arg != "--serve") {
+        port = arg.substr(8);
+      } else if (i + 1 < args.size() && IsNumber(args[i + 1])) {
+        port = args[++i];
+      }
+      options.port = ParsePort(port);
+      if (!options.port)
+        return {.error = "--serve takes a port from 1 to 65535, not '" + port + "'"};
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return {.error = "unknown option " + arg};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1 || options.directory.empty()) {
+    return {.error = "site needs VRK.NFO -o DIR"};
+  }
+  options.dataFile = positional[0];
+  return options;
+}
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
+  return status;
+}
+
+// Where the page's files are: beside this program in a build tree (web/site/, made by the
+// web_page target), else in the installed data directory.
+fs::path PageDirectory() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path built = self.parent_path() / "web" / "site";
+    if (fs::is_regular_file(built / PageFiles[0], error)) return built;
+  }
+  return VRK_WEB_DIR;
+}
+
+std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Written beside the target and renamed over it, so that a failed write leaves no half file and a
+// site being served never shows one.
+bool WriteAtomically(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  const fs::path temporary = path.string() + ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  if (error) fs::remove(temporary, error);
+  return !error;
+}
+
+// Refuses a DIR that is not a directory, and one that holds anything unless force; makes it when
+// it is not there. The error message, empty when the site may be written.
+std::string PrepareDirectory(const fs::path& directory, bool force) {
+  std::error_code error;
+  const fs::file_status status = fs::status(directory, error);
+  if (!fs::exists(status)) {
+    fs::create_directories(directory, error);
+    return error ? "cannot make the directory '" + directory.string() + "'" : "";
+  }
+  if (!fs::is_directory(status)) return "'" + directory.string() + "' is not a directory";
+  if (!force && !fs::is_empty(directory, error)) {
+    return "'" + directory.string() + "' is not empty: --force writes the site into it anyway";
+  }
+  return error ? "cannot read the directory '" + directory.string() + "'" : "";
+}
+
+int Serve(const fs::path& directory, uint16_t port) {
+  httplib::Server server;
+  server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  server.set_file_extension_and_mimetype_mapping("NFO", "application/octet-stream");
+  if (!server.set_mount_point("/", directory.string())) {
+    return Fail("cannot serve '" + directory.string() + "'", Failed);
+  }
+  if (!server.bind_to_port("127.0.0.1", port)) {
+    return Fail("cannot listen on 127.0.0.1:" + std::to_string(port) + " (is it in use?)", Failed);
+  }
+  std::printf("serving it at http://127.0.0.1:%u/ (Ctrl-C stops)\n", port);
+  std::fflush(stdout);
+  return server.listen_after_bind() ? Ok : Fail("the server stopped", Failed);
+}
+
+}  // namespace
+
+int RunSite(const std::vector<std::string>& args) {
+  const SiteOptions options = Parse(args);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", options.error.c_str());
+    return UsageError;
+  }
+  const auto dataFile = ReadBytes(options.dataFile);
+  if (!dataFile) return Fail("cannot read '" + options.dataFile + "'", Failed);
+  if (const std::vector<Problem> problems = CheckDataFile(*dataFile); !problems.empty()) {
+    for (const Problem& problem : problems) {
+      std::fprintf(stderr, "vrk-nfo: %s: offset %llu: %s\n", options.dataFile.c_str(),
+                   static_cast<unsigned long long>(problem.offset), problem.message.c_str());
+    }
+    return Fail(options.dataFile + ": vrk-info cannot show this file; no site written", Failed);
+  }
+
+  const fs::path page = PageDirectory();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  for (const char* name : PageFiles) {
+    auto bytes = ReadBytes(page / name);
+    if (!bytes) {
+      return Fail("the web page is not installed: " + (page / name).string() +
+                      " is missing (this vrk-nfo was built without emscripten)",
+                  Failed);
+    }
+    files.emplace_back(name, std::move(*bytes));
+  }
+  files.emplace_back(DataFileName, *dataFile);
+
+  const fs::path directory = options.directory;
+  if (const std::string error = PrepareDirectory(directory, options.force); !error.empty()) {
+    return Fail(error, CannotWrite);
+  }
+  for (const auto& [name, bytes] : files) {
+    if (!WriteAtomically(directory / name, bytes)) {
+      return Fail("cannot write '" + (directory / name).string() + "'", CannotWrite);
+    }
+  }
+  std::printf("%s: index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, ready for any web server\n",
+              directory.c_str());
+  return options.port ? Serve(directory, *options.port) : Ok;
+}
+
+}  // namespace vrk::nfo
