@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/run_program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "machine/fault.h"
 #include "resources/data_file.h"
+#include "run/run_program.h"
 
 namespace vrk::nfo {
 namespace {
