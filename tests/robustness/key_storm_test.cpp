@@ -98,14 +98,14 @@ class Watcher {
     const auto shows = [&](char view) { return std::ranges::equal(viewScreens.at(view), screen); };
     if (previous && shows(*previous)) return previous;
     for (const auto& [view, viewScreen] : viewScreens) {
-      if (std::ranges::equal(viewScreen, screen)) return view;
+      if (shows(view)) return view;
     }
     return std::nullopt;
   }
   void Watch(std::span<const uint8_t> screen) {
     const std::optional<char> current = ViewOf(screen);
     if (!current) {
-      Fail("the state is none of the six views");
+      Fail("the screen shows none of the six views");
     } else if (previous && *current != *previous &&
                Neighbours.at(*previous).find(*current) == std::string::npos) {
       Fail(std::string("view ") + *previous + " went to view " + *current);
