@@ -26,8 +26,6 @@ class Program {
   [[noreturn]] void Run();
   // Acquires everything the info screen needs; the code of the first failing step, or 0.
   ErrorCode Initialise();
-  // The info screen from the screen set-up on, for a host that watches the program; else null.
-  const InfoScreen* Screen() const { return info ? &*info : nullptr; }
 
  private:
   ErrorCode TestFreeMemory();

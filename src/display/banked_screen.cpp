@@ -7,9 +7,9 @@ namespace vrk {
 namespace {
 
 constexpr uint32_t WindowBase = 0xA0000;
-constexpr uint32_t WindowSize = 0x10000;
-constexpr uint32_t StepShift = 16;
-constexpr uint32_t ClearedSteps = 5;
+constexpr uint32_t WindowSize = BankSize;  // the window shows one bank at a time
+// The banks the screen lies in, the last one only in part.
+constexpr uint32_t ClearedBanks = (ScreenPixels + BankSize - 1) / BankSize;
 constexpr uint8_t ClearColour = 0xFF;
 constexpr uint32_t GlyphPitch = 9;
 constexpr uint32_t GlyphSkip = ScreenWidth - GlyphWidth;
@@ -39,7 +39,7 @@ void BankedScreen::Advance(Cursor& cursor, uint32_t count, Put put) {
     cursor.offset += run;
     if (cursor.offset == WindowSize) {
       cursor.offset = 0;
-      NextStep(cursor);
+      NextBank(cursor);
     }
   }
 }
@@ -48,18 +48,18 @@ void BankedScreen::NextRow(Cursor& cursor, uint32_t skip) {
   cursor.offset += skip;
   if (cursor.offset >= WindowSize) {
     cursor.offset -= WindowSize;
-    NextStep(cursor);
+    NextBank(cursor);
   }
 }
 
 BankedScreen::Cursor BankedScreen::At(uint32_t x, uint32_t y) {
   const uint32_t p = tables.rowTable[y] + x;
-  SelectStep(static_cast<uint16_t>(p >> StepShift));
-  return {p & (WindowSize - 1), Window()};
+  SelectBank(static_cast<uint16_t>(p / BankSize));
+  return {p % BankSize, Window()};
 }
 
-void BankedScreen::NextStep(Cursor& cursor) {
-  NextStep();
+void BankedScreen::NextBank(Cursor& cursor) {
+  NextBank();
   cursor.window = Window();
 }
 
@@ -97,19 +97,19 @@ void BankedScreen::ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t 
   if (text == nullptr || !TextOnScreen(x, y, std::strlen(text))) return;
   uint32_t offset = At(x, y).offset;
   for (const char* c = text; *c != '\0'; ++c) {
-    const uint16_t topRowStep = currentBank;
+    const uint16_t topRowBank = currentBank;
     ScreenGlyph(static_cast<uint8_t>(*c), font, colour, offset);
-    SelectStep(topRowStep);
+    SelectBank(topRowBank);
     offset += GlyphPitch;
     if (offset >= WindowSize) {
       offset -= WindowSize;
-      NextStep();
+      NextBank();
     }
   }
 }
 
 void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t offset) {
-  const uint64_t first = (uint64_t{currentBank} << StepShift) + offset;
+  const uint64_t first = (uint64_t{currentBank} * BankSize) + offset;
   if (offset >= WindowSize || first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenPixels) {
     return;
   }
@@ -126,21 +126,21 @@ void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t
 }
 
 void BankedScreen::ScreenClear() {
-  SelectStep(0);
-  for (uint32_t step = 0; step < ClearedSteps; ++step) {
+  SelectBank(0);
+  for (uint32_t bank = 0; bank < ClearedBanks; ++bank) {
     const std::span<uint8_t> window = Window();
     std::memset(window.data(), ClearColour, window.size());
-    NextStep();
+    NextBank();
   }
 }
 
-void BankedScreen::SelectStep(uint16_t step) {
-  if (step == currentBank || step >= tables.bankTable.size()) return;
-  currentBank = step;
+void BankedScreen::SelectBank(uint16_t bank) {
+  if (bank == currentBank || bank >= tables.bankTable.size()) return;
+  currentBank = bank;
   MoveWindow();
 }
 
-void BankedScreen::NextStep() {
+void BankedScreen::NextBank() {
   if (currentBank + 1u >= tables.bankTable.size()) return;
   ++currentBank;
   MoveWindow();

@@ -10,8 +10,8 @@
 namespace vrk {
 
 // Drawing on the 640 x 480 screen through the 64 KB display window, moving the window with the
-// VESA BIOS only when a write needs another step: a step is 64 KB of display memory, the piece
-// the window shows at a time; the screen lies in steps 0 to 4.
+// VESA BIOS only when a write needs another bank: a bank is 64 KB of display memory, the piece
+// the window shows at a time; the screen lies in banks 0 to 4.
 //
 // Drawing never clips. A call that reaches outside the screen (an empty or too wide rectangle, a
 // rectangle or text past the right or bottom edge, a source shorter than the rectangle) draws
@@ -27,8 +27,8 @@ class BankedScreen {
   void ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t colour, Font font);
   void ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t offset);
   void ScreenClear();
-  void SelectStep(uint16_t step);
-  void NextStep();
+  void SelectBank(uint16_t bank);
+  void NextBank();
 
  private:
   // Where the next pixel goes: its offset in the window, and the window as it shows now.
@@ -38,22 +38,22 @@ class BankedScreen {
   };
 
   // Hands `count` consecutive pixels from the cursor on to `put` in runs that each lie in one
-  // step, moving the window on whenever a run ends at the end of the window.
+  // bank, moving the window on whenever a run ends at the end of the window.
   template <typename Put>
   void Advance(Cursor& cursor, uint32_t count, Put put);
   // Moves from the byte after a row's last pixel to the first pixel of the next row.
   void NextRow(Cursor& cursor, uint32_t skip);
-  // Selects the step of (x, y) and returns the cursor on that pixel.
+  // Selects the bank of (x, y) and returns the cursor on that pixel.
   Cursor At(uint32_t x, uint32_t y);
-  // The window moves on to the next step, and the cursor with it.
-  void NextStep(Cursor& cursor);
+  // The window moves on to the next bank, and the cursor with it.
+  void NextBank(Cursor& cursor);
   // The whole window as it shows now; to be asked for again after every move.
   std::span<uint8_t> Window();
   void MoveWindow();
 
   Platform& platform;
   const VideoTables& tables;
-  uint16_t currentBank = 0;  // the step the window shows
+  uint16_t currentBank = 0;  // the bank the window shows
 };
 
 }  // namespace vrk

@@ -78,8 +78,8 @@ ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
     // A window that does not move in units of 1 to 64 KB cannot be used.
     if (++bankShift > 6) return ModeNotSupported;
   }
-  for (uint32_t step = 0; step < tables.bankTable.size(); ++step) {
-    tables.bankTable[step] = static_cast<uint16_t>(step << bankShift);
+  for (uint32_t bank = 0; bank < tables.bankTable.size(); ++bank) {
+    tables.bankTable[bank] = static_cast<uint16_t>(bank << bankShift);
   }
   for (uint32_t y = 0; y < ScreenHeight; ++y) tables.rowTable[y] = y * ScreenWidth;
   return Success;

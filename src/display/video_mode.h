@@ -12,9 +12,15 @@ namespace vrk {
 inline constexpr uint16_t ChosenMode = 0x101;
 inline constexpr uint32_t VesaBlockSize = 512;
 
-// Window position of each 64 KB step of display memory, and the start of each screen row.
+// The window moves over display memory in banks of this size.
+inline constexpr uint32_t BankSize = 0x10000;
+// The banks the table gives a window position for: those of 8 MB of display memory but the last,
+// far more than the five the screen lies in.
+inline constexpr uint32_t BankTableSize = 8 * 1024 * 1024 / BankSize - 1;
+
+// Window position of each bank of display memory, and the start of each screen row.
 struct VideoTables {
-  std::array<uint16_t, 127> bankTable{};
+  std::array<uint16_t, BankTableSize> bankTable{};
   std::array<uint32_t, ScreenHeight> rowTable{};
 };
 

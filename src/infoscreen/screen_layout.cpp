@@ -1,9 +1,13 @@
 #include "infoscreen/screen_layout.h"
 
+#include "common/screen_size.h"
 #include "display/error_exit.h"
 
 namespace vrk {
 namespace {
+
+// The help bar spans the screen's bottom rows.
+constexpr uint32_t HelpBarHeight = 20;
 
 void DrawShadowed(InfoScreen& info, uint32_t x, uint32_t y, const char* text, uint8_t colour) {
   info.screen.ScreenText(x + 1, y + 1, text, ShadowColour, info.font);
@@ -35,7 +39,7 @@ void SetupScreen(InfoScreen& info, LogoDecoder& decoder, uint16_t dataFileHandle
   SetPalette(info.platform, info.palette);
   screen.ScreenBlit(LogoX, 0, LogoWidth, LogoHeight, info.logo);
 
-  screen.ScreenFill(0, 460, 640, 20, HelpBar);
+  screen.ScreenFill(0, ScreenHeight - HelpBarHeight, ScreenWidth, HelpBarHeight, HelpBar);
   screen.ScreenFill(0, 225, 90, 205, TextColour);
   screen.ScreenFill(1, 226, 88, 203, MenuFace);
   DrawShadowed(info, HelpX, HelpY, HelpLine, TextColour);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/sdl/sdl_host.h"
@@ -14,6 +13,7 @@
 #include "launcher/dos_directory.h"
 #include "launcher/options.h"
 #include "machine/fault.h"
+#include "run/run_program.h"
 
 namespace {
 

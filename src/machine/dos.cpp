@@ -26,18 +26,18 @@ enum DosError : uint16_t {
 constexpr uint32_t MaxNameLength = 128;
 constexpr uint32_t MaxPrintLength = 0x10000;
 
-uint32_t DsDx(const vrk::RegisterBlock& r) {
+uint32_t DsDx(const RegisterBlock& r) {
   return uint32_t{r.ds} * 16 + r.Dx();
 }
 
-void Succeed(vrk::RegisterBlock& r, uint16_t ax) {
+void Succeed(RegisterBlock& r, uint16_t ax) {
   r.SetAx(ax);
-  r.flags &= ~vrk::CarryFlag;
+  r.flags &= ~CarryFlag;
 }
 
-void Fail(vrk::RegisterBlock& r, DosError error) {
+void Fail(RegisterBlock& r, DosError error) {
   r.SetAx(error);
-  r.flags |= vrk::CarryFlag;
+  r.flags |= CarryFlag;
 }
 
 bool ReadOnly(const struct stat& status, const std::filesystem::path& path) {
@@ -82,7 +82,7 @@ Dos::~Dos() {
   }
 }
 
-void Dos::Call(vrk::RegisterBlock& r) {
+void Dos::Call(RegisterBlock& r) {
   switch (r.Ah()) {
     case 0x09:
       return Print(r);
@@ -99,7 +99,7 @@ void Dos::Call(vrk::RegisterBlock& r) {
   }
 }
 
-void Dos::Print(vrk::RegisterBlock& r) {
+void Dos::Print(RegisterBlock& r) {
   const uint32_t start = DsDx(r);
   for (uint32_t i = 0; i < MaxPrintLength && memory.Contains(start + i, 1); ++i) {
     const uint8_t c = memory.Bytes(start + i, 1)[0];
@@ -120,7 +120,7 @@ std::string Dos::NameAt(uint32_t address) {
   return {};
 }
 
-void Dos::Open(vrk::RegisterBlock& r) {
+void Dos::Open(RegisterBlock& r) {
   if ((r.Al() & 0x07) > 2) return Fail(r, InvalidAccessCode);
   const std::string name = NameAt(DsDx(r));
   // Only names in the current directory: DOS would read any separator as a path.
@@ -152,7 +152,7 @@ Dos::OpenFile* Dos::HostFile(uint16_t handle) {
   return &files[handle];
 }
 
-void Dos::Close(vrk::RegisterBlock& r) {
+void Dos::Close(RegisterBlock& r) {
   OpenFile* const file = HostFile(r.Bx());
   if (file == nullptr) return Fail(r, InvalidHandle);
   ::close(file->fd);
@@ -160,7 +160,7 @@ void Dos::Close(vrk::RegisterBlock& r) {
   Succeed(r, r.Ax());
 }
 
-void Dos::Read(vrk::RegisterBlock& r) {
+void Dos::Read(RegisterBlock& r) {
   OpenFile* const file = HostFile(r.Bx());
   if (file == nullptr) return Fail(r, InvalidHandle);
   const uint32_t address = DsDx(r);
@@ -198,7 +198,7 @@ bool Dos::ReadFile(OpenFile& file, std::span<uint8_t> destination, size_t& total
   return true;
 }
 
-void Dos::EndProcess(vrk::RegisterBlock& r) {
+void Dos::EndProcess(RegisterBlock& r) {
   throw ProcessExit{r.Al()};
 }
 

@@ -33,7 +33,7 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  void Call(vrk::RegisterBlock& registers);
+  void Call(RegisterBlock& registers);
 
  private:
   static constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
@@ -47,11 +47,11 @@ class Dos {
     size_t end = 0;
   };
 
-  void Print(vrk::RegisterBlock& registers);
-  void Open(vrk::RegisterBlock& registers);
-  void Close(vrk::RegisterBlock& registers);
-  void Read(vrk::RegisterBlock& registers);
-  [[noreturn]] void EndProcess(vrk::RegisterBlock& registers);
+  void Print(RegisterBlock& registers);
+  void Open(RegisterBlock& registers);
+  void Close(RegisterBlock& registers);
+  void Read(RegisterBlock& registers);
+  [[noreturn]] void EndProcess(RegisterBlock& registers);
 
   std::string NameAt(uint32_t address);
   OpenFile* HostFile(uint16_t handle);

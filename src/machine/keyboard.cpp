@@ -85,7 +85,7 @@ uint16_t Keyboard::Keystroke(uint16_t stored, bool enhanced) {
   return stored;
 }
 
-void Keyboard::BiosService(vrk::RegisterBlock& r) {
+void Keyboard::BiosService(RegisterBlock& r) {
   switch (r.Ah()) {
     case 0x00:
     case 0x10:
@@ -96,9 +96,9 @@ void Keyboard::BiosService(vrk::RegisterBlock& r) {
     case 0x01:
     case 0x11:
       if (BufferEmpty()) {
-        r.flags |= vrk::ZeroFlag;
+        r.flags |= ZeroFlag;
       } else {
-        r.flags &= ~vrk::ZeroFlag;
+        r.flags &= ~ZeroFlag;
         r.SetAx(Keystroke(buffer[head], r.Ah() == 0x11));
       }
       return;

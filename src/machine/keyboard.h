@@ -33,7 +33,7 @@ class Keyboard {
   // The BIOS IRQ 1 handler; its context is the Pc.
   static void BiosHandler(void* pc);
   // INT 16h functions 00h, 01h (and their enhanced forms 10h, 11h).
-  void BiosService(vrk::RegisterBlock& registers);
+  void BiosService(RegisterBlock& registers);
   bool BufferEmpty() const { return head == tail; }
 
  private:

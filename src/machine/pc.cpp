@@ -19,9 +19,9 @@ Pc::Pc(const Settings& settings, Host& host, Trace& trace, std::FILE* console)
   host_.PoweredOn(*this);
 }
 
-void Pc::Interrupt(uint8_t number, vrk::RegisterBlock& registers) {
+void Pc::Interrupt(uint8_t number, RegisterBlock& registers) {
   trace_.Interrupt("in ", number, registers);
-  const vrk::RegisterBlock in = registers;
+  const RegisterBlock in = registers;
   switch (number) {
     case 0x10:
       videoBios.Call(registers);
@@ -40,7 +40,7 @@ void Pc::Interrupt(uint8_t number, vrk::RegisterBlock& registers) {
   DeliverIrqs();
 }
 
-void Pc::KeyboardService(vrk::RegisterBlock& registers) {
+void Pc::KeyboardService(RegisterBlock& registers) {
   // The BIOS enables interrupts while it looks at the buffer, so waiting keys arrive here.
   const bool blocking = registers.Ah() == 0x00 || registers.Ah() == 0x10;
   const bool saved = interruptsEnabled;
@@ -148,7 +148,7 @@ void Pc::DeliverIrqs() {
 
 void Pc::Exit(uint8_t status) {
   irqHandlers = startupIrqHandlers;
-  vrk::RegisterBlock registers;
+  RegisterBlock registers;
   registers.SetAx(static_cast<uint16_t>(0x4C00 | status));
   Interrupt(0x21, registers);
   throw MachineFault("DOS did not end the process");

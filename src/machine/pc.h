@@ -29,10 +29,10 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   // A real-mode interrupt: the registers go in, come back, and FLAGS holds carry and zero.
-  void Interrupt(uint8_t number, vrk::RegisterBlock& registers);
+  void Interrupt(uint8_t number, RegisterBlock& registers);
   // A resident program hooks interrupt `number`: it sees the registers the caller passed and those
   // the service returned, and may change the latter, as a TSR chained in front of the BIOS can.
-  using InterruptHook = std::function<void(const vrk::RegisterBlock& in, vrk::RegisterBlock& out)>;
+  using InterruptHook = std::function<void(const RegisterBlock& in, RegisterBlock& out)>;
   void HookInterrupt(uint8_t number, InterruptHook hook) { hooks[number] = std::move(hook); }
 
   uint8_t In(uint16_t port);
@@ -58,7 +58,7 @@ class Pc {
 
  private:
   void DeliverIrqs();
-  void KeyboardService(vrk::RegisterBlock& registers);
+  void KeyboardService(RegisterBlock& registers);
   uint8_t ReadInputStatus();
 
   Host& host_;

@@ -2,7 +2,7 @@
 
 namespace vrk::machine {
 
-void Trace::Interrupt(std::string_view direction, uint8_t number, const vrk::RegisterBlock& r) {
+void Trace::Interrupt(std::string_view direction, uint8_t number, const RegisterBlock& r) {
   if (!On()) return;
   std::fprintf(file,
                "int %02X %.*s eax=%08X ebx=%08X ecx=%08X edx=%08X esi=%08X edi=%08X ebp=%08X "

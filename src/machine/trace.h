@@ -15,7 +15,7 @@ class Trace {
   explicit Trace(std::FILE* file) : file(file) {}
 
   bool On() const { return file != nullptr; }
-  void Interrupt(std::string_view direction, uint8_t number, const vrk::RegisterBlock& registers);
+  void Interrupt(std::string_view direction, uint8_t number, const RegisterBlock& registers);
   void PortRead(uint16_t port, uint8_t value);
   void PortWrite(uint16_t port, uint8_t value);
   void Irq(uint8_t irq, uint8_t data);

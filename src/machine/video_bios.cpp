@@ -33,7 +33,7 @@ uint32_t FarPointer(uint32_t linear) {
   return ((linear >> 4) << 16) | (linear & 15);
 }
 
-uint32_t EsDi(const vrk::RegisterBlock& r) {
+uint32_t EsDi(const RegisterBlock& r) {
   return uint32_t{r.es} * 16 + r.Di();
 }
 
@@ -55,7 +55,7 @@ bool VideoBios::Offers(uint16_t mode) const {
   return std::find(FullModeList.begin(), FullModeList.end(), mode) != FullModeList.end();
 }
 
-void VideoBios::Call(vrk::RegisterBlock& r) {
+void VideoBios::Call(RegisterBlock& r) {
   if (r.Ax() == 0x1A00) return DisplayCombination(r);
   if (r.Ah() == 0x00) return SetMode(r);
   if (r.Ah() != 0x4F || !HasVesa()) return;  // an unknown function leaves the registers alone
@@ -73,13 +73,13 @@ void VideoBios::Call(vrk::RegisterBlock& r) {
   }
 }
 
-void VideoBios::DisplayCombination(vrk::RegisterBlock& r) {
+void VideoBios::DisplayCombination(RegisterBlock& r) {
   if (card == VideoCard::ega) return;  // an EGA BIOS does not know the function
   r.SetAl(0x1A);
   r.SetBx(0x0008);  // active: VGA with analogue colour display; no alternate display
 }
 
-void VideoBios::ControllerInfo(vrk::RegisterBlock& r) {
+void VideoBios::ControllerInfo(RegisterBlock& r) {
   using namespace vbe::controller;
   const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
   std::fill(block.begin(), block.end(), uint8_t{0});
@@ -92,7 +92,7 @@ void VideoBios::ControllerInfo(vrk::RegisterBlock& r) {
   r.SetAx(VesaOk);
 }
 
-void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
+void VideoBios::ModeInfo(RegisterBlock& r) {
   using namespace vbe::mode;
   if (!Offers(r.Cx())) return r.SetAx(VesaFailed);
   const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
@@ -117,14 +117,14 @@ void VideoBios::ModeInfo(vrk::RegisterBlock& r) {
   r.SetAx(VesaOk);
 }
 
-void VideoBios::SetVesaMode(vrk::RegisterBlock& r) {
+void VideoBios::SetVesaMode(RegisterBlock& r) {
   if (r.Bx() != 0x101 || !Offers(0x101)) return r.SetAx(VesaFailed);
   vga.SetMode(VideoMode::graphics640x480);
   modeChanged(VideoMode::graphics640x480);
   r.SetAx(VesaOk);
 }
 
-void VideoBios::WindowControl(vrk::RegisterBlock& r) {
+void VideoBios::WindowControl(RegisterBlock& r) {
   if (r.Bl() != 0) return r.SetAx(VesaFailed);  // window B does not exist
   if (r.Bh() == 1) {
     r.SetDx(vga.WindowPosition());
@@ -134,7 +134,7 @@ void VideoBios::WindowControl(vrk::RegisterBlock& r) {
   r.SetAx(VesaOk);
 }
 
-void VideoBios::SetMode(vrk::RegisterBlock& r) {
+void VideoBios::SetMode(RegisterBlock& r) {
   if ((r.Al() & 0x7F) != 0x03) return;  // the program only ever asks for text mode 3
   vga.SetMode(VideoMode::text);
   modeChanged(VideoMode::text);

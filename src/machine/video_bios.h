@@ -20,17 +20,17 @@ class VideoBios {
   using ModeChanged = std::function<void(VideoMode)>;
   VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeChanged);
 
-  void Call(vrk::RegisterBlock& registers);
+  void Call(RegisterBlock& registers);
 
  private:
   bool HasVesa() const { return card == VideoCard::svga || card == VideoCard::svgaNo101; }
   bool Offers(uint16_t mode) const;
-  void DisplayCombination(vrk::RegisterBlock& registers);
-  void ControllerInfo(vrk::RegisterBlock& registers);
-  void ModeInfo(vrk::RegisterBlock& registers);
-  void SetVesaMode(vrk::RegisterBlock& registers);
-  void WindowControl(vrk::RegisterBlock& registers);
-  void SetMode(vrk::RegisterBlock& registers);
+  void DisplayCombination(RegisterBlock& registers);
+  void ControllerInfo(RegisterBlock& registers);
+  void ModeInfo(RegisterBlock& registers);
+  void SetVesaMode(RegisterBlock& registers);
+  void WindowControl(RegisterBlock& registers);
+  void SetMode(RegisterBlock& registers);
 
   VideoCard card;
   Memory& memory;

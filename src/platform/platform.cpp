@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/memory.h"
+#include "machine/pc.h"
+
 namespace vrk {
 namespace {
 
@@ -14,6 +17,54 @@ constexpr uint32_t DirectChunk = 0xFFF0;
 InterruptResult Platform::RealModeInt(uint8_t number) {
   pc.Interrupt(number, registers);
   return {(registers.flags & CarryFlag) != 0, (registers.flags & ZeroFlag) != 0};
+}
+
+uint8_t Platform::In(uint16_t port) {
+  return pc.In(port);
+}
+
+void Platform::Out(uint16_t port, uint8_t value) {
+  pc.Out(port, value);
+}
+
+std::span<uint8_t> Platform::Linear(uint32_t address, uint32_t size) {
+  return pc.Linear(address, size);
+}
+
+std::optional<uint32_t> Platform::AllocConventional(uint32_t size) {
+  return pc.memory().AllocConventional(size);
+}
+
+std::optional<uint32_t> Platform::AllocExtended(uint32_t size) {
+  return pc.memory().AllocExtended(size);
+}
+
+uint32_t Platform::ConventionalFreeSize() const {
+  return pc.memory().ConventionalFreeSize();
+}
+
+uint32_t Platform::ExtendedFreeSize() const {
+  return pc.memory().ExtendedFreeSize();
+}
+
+IrqHandler Platform::GetIrqHandler(uint8_t irq) const {
+  return pc.GetIrqHandler(irq);
+}
+
+void Platform::SetIrqHandler(uint8_t irq, IrqHandler handler) {
+  pc.SetIrqHandler(irq, handler);
+}
+
+void Platform::DisableInterrupts() {
+  pc.DisableInterrupts();
+}
+
+void Platform::EnableInterrupts() {
+  pc.EnableInterrupts();
+}
+
+void Platform::ExtenderExit(uint8_t returnCode) {
+  pc.Exit(returnCode);
 }
 
 void Platform::PointDsDxAt(std::string_view text) {

@@ -7,9 +7,12 @@
 
 #include "common/irq_handler.h"
 #include "common/register_block.h"
-#include "machine/pc.h"
 
 namespace vrk {
+
+namespace machine {
+class Pc;
+}
 
 // What a real-mode interrupt hands back besides the registers.
 struct InterruptResult {
@@ -26,7 +29,8 @@ inline constexpr uint32_t BounceBufferSize = 65535;
 inline constexpr uint8_t KeyboardIrq = 1;
 
 // The program's one seam to the machine: the extender, DOS, BIOS and port services, and the file
-// services built on them. Everything above this class is written as for the real PC.
+// services built on them. Everything above this class is written as for the real PC, and sees
+// nothing of the machine behind it.
 class Platform {
  public:
   explicit Platform(machine::Pc& pc) : pc(pc) {}
@@ -35,23 +39,21 @@ class Platform {
   RegisterBlock registers;
 
   InterruptResult RealModeInt(uint8_t number);
-  uint8_t In(uint16_t port) { return pc.In(port); }
-  void Out(uint16_t port, uint8_t value) { pc.Out(port, value); }
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
   // The program's view of linear memory (the display window is at 0xA0000).
-  std::span<uint8_t> Linear(uint32_t address, uint32_t size) { return pc.Linear(address, size); }
+  std::span<uint8_t> Linear(uint32_t address, uint32_t size);
 
-  std::optional<uint32_t> AllocConventional(uint32_t size) {
-    return pc.memory().AllocConventional(size);
-  }
-  std::optional<uint32_t> AllocExtended(uint32_t size) { return pc.memory().AllocExtended(size); }
-  uint32_t ConventionalFreeSize() const { return pc.memory().ConventionalFreeSize(); }
-  uint32_t ExtendedFreeSize() const { return pc.memory().ExtendedFreeSize(); }
+  std::optional<uint32_t> AllocConventional(uint32_t size);
+  std::optional<uint32_t> AllocExtended(uint32_t size);
+  uint32_t ConventionalFreeSize() const;
+  uint32_t ExtendedFreeSize() const;
 
-  IrqHandler GetIrqHandler(uint8_t irq) const { return pc.GetIrqHandler(irq); }
-  void SetIrqHandler(uint8_t irq, IrqHandler handler) { pc.SetIrqHandler(irq, handler); }
-  void DisableInterrupts() { pc.DisableInterrupts(); }
-  void EnableInterrupts() { pc.EnableInterrupts(); }
-  [[noreturn]] void ExtenderExit(uint8_t returnCode) { pc.Exit(returnCode); }
+  IrqHandler GetIrqHandler(uint8_t irq) const;
+  void SetIrqHandler(uint8_t irq, IrqHandler handler);
+  void DisableInterrupts();
+  void EnableInterrupts();
+  [[noreturn]] void ExtenderExit(uint8_t returnCode);
 
   // DOS print of a '$'-terminated text.
   void PrintString(std::string_view text);

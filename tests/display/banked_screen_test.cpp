@@ -58,31 +58,65 @@ class BankedScreenTest : public ::testing::Test {
   const Font font{fontBytes};
 };
 
-TEST_F(BankedScreenTest, FillOfRow102MovesTheWindowOnceInsideTheRow) {
-  FlatScreen expected(machine.ScreenBytes());
-  screen.ScreenFill(200, 102, 100, 1, 7);
-  expected.Fill(200, 102, 100, 1, 7);
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{1});
-  EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
-}
+// A drawing near the edge of a bank, made on the banked screen and on the flat one.
+struct EdgeCase {
+  const char* what;
+  void (*draw)(BankedScreen& screen, FlatScreen& expected, Font font);
+  std::vector<uint16_t> moves;
+  uint16_t windowAfter;
+};
 
-TEST_F(BankedScreenTest, FillEndingRow102OnTheStepsLastByteContinuesRow103InStep1) {
-  FlatScreen expected(machine.ScreenBytes());
-  screen.ScreenFill(0, 102, 256, 2, 9);
-  expected.Fill(0, 102, 256, 2, 9);
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{1});
-  EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
-}
-
-TEST_F(BankedScreenTest, CopyEndingOnAStepsLastByteStopsThere) {
-  // Rows 101 and 102 from x = 0 to 255: the last byte copied is byte 65,535.
-  const std::vector<uint8_t> source = Counting(256 * 2);
-  FlatScreen expected(machine.ScreenBytes());
-  screen.ScreenBlit(0, 101, 256, 2, source);
-  expected.Blit(0, 101, 256, 2, source);
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{1});
-  EXPECT_EQ(machine.pc.vga().WindowPosition(), 1);
-  EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
+TEST_F(BankedScreenTest, DrawingAcrossABankEdgeIsWholeAndMovesTheWindowOnlyWhereItMust) {
+  const std::vector<EdgeCase> cases = {
+      {"a fill of row 102 moves the window once inside the row",
+       [](BankedScreen& screen, FlatScreen& expected, Font) {
+         screen.ScreenFill(200, 102, 100, 1, 7);
+         expected.Fill(200, 102, 100, 1, 7);
+       },
+       {1},
+       1},
+      {"a fill ending row 102 on the bank's last byte continues row 103 in bank 1",
+       [](BankedScreen& screen, FlatScreen& expected, Font) {
+         screen.ScreenFill(0, 102, 256, 2, 9);
+         expected.Fill(0, 102, 256, 2, 9);
+       },
+       {1},
+       1},
+      {"a copy ending on a bank's last byte (rows 101 and 102 up to x = 255) stops there",
+       [](BankedScreen& screen, FlatScreen& expected, Font) {
+         const std::vector<uint8_t> source = Counting(256 * 2);
+         screen.ScreenBlit(0, 101, 256, 2, source);
+         expected.Blit(0, 101, 256, 2, source);
+       },
+       {1},
+       1},
+      // Rows 95 to 110 straddle byte 65,536; the first glyph's row 102 is cut in the middle.
+      {"text across a bank edge is whole and returns to each glyph's top bank",
+       [](BankedScreen& screen, FlatScreen& expected, Font font) {
+         const std::string text = "Ab\x18\x19\x1D";
+         screen.ScreenText(250, 95, text.c_str(), 0, font);
+         expected.Text(250, 95, text, 0, font);
+       },
+       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+       0},
+      // (256, 102) is byte 65,536: the second glyph starts in bank 1.
+      {"the glyph pitch carries the next glyph into the next bank",
+       [](BankedScreen& screen, FlatScreen& expected, Font font) {
+         screen.ScreenText(247, 102, "xy", 12, font);
+         expected.Text(247, 102, "xy", 12, font);
+       },
+       {1, 0, 1},
+       1},
+  };
+  for (const EdgeCase& c : cases) {
+    screen.SelectBank(0);
+    machine.TakeBankMoves();
+    FlatScreen expected(machine.ScreenBytes());
+    c.draw(screen, expected, font);
+    EXPECT_EQ(machine.TakeBankMoves(), c.moves) << c.what;
+    EXPECT_EQ(machine.pc.vga().WindowPosition(), c.windowAfter) << c.what;
+    EXPECT_EQ(machine.ScreenBytes(), expected.bytes) << c.what;
+  }
 }
 
 struct RectangleCase {
@@ -90,80 +124,60 @@ struct RectangleCase {
   std::vector<uint16_t> moves;
 };
 
-TEST_F(BankedScreenTest, WindowEndsOnTheStepWhereAFurtherRowWouldBegin) {
+TEST_F(BankedScreenTest, WindowEndsOnTheBankWhereAFurtherRowWouldBegin) {
   const std::vector<RectangleCase> cases = {
       {0, 0, 100, 103, {1}},  // the only call comes after the last row
-      {0, 0, 100, 102, {}},   // (0, 102) is still in step 0
+      {0, 0, 100, 102, {}},   // (0, 102) is still in bank 0
       {0, 400, 640, 80, {4}},
       {539, 100, 101, 310, {1, 2, 3, 4}},
   };
   for (const RectangleCase& c : cases) {
-    const auto startStep = static_cast<uint16_t>((c.y * ScreenWidth + c.x) >> 16);
-    const uint32_t endStep = ((c.y + c.height) * ScreenWidth + c.x) >> 16;
-    screen.SelectStep(startStep);
-    machine.TakeStepMoves();
+    const auto startBank = static_cast<uint16_t>((c.y * ScreenWidth + c.x) >> 16);
+    const uint32_t endBank = ((c.y + c.height) * ScreenWidth + c.x) >> 16;
+    screen.SelectBank(startBank);
+    machine.TakeBankMoves();
     screen.ScreenFill(c.x, c.y, c.width, c.height, 3);
-    EXPECT_EQ(machine.TakeStepMoves(), c.moves) << "fill at y " << c.y;
-    EXPECT_EQ(machine.pc.vga().WindowPosition(), endStep) << "fill at y " << c.y;
+    EXPECT_EQ(machine.TakeBankMoves(), c.moves) << "fill at y " << c.y;
+    EXPECT_EQ(machine.pc.vga().WindowPosition(), endBank) << "fill at y " << c.y;
 
-    screen.SelectStep(startStep);
-    machine.TakeStepMoves();
+    screen.SelectBank(startBank);
+    machine.TakeBankMoves();
     screen.ScreenBlit(c.x, c.y, c.width, c.height, Counting(c.width * c.height));
-    EXPECT_EQ(machine.TakeStepMoves(), c.moves) << "copy at y " << c.y;
-    EXPECT_EQ(machine.pc.vga().WindowPosition(), endStep) << "copy at y " << c.y;
+    EXPECT_EQ(machine.TakeBankMoves(), c.moves) << "copy at y " << c.y;
+    EXPECT_EQ(machine.pc.vga().WindowPosition(), endBank) << "copy at y " << c.y;
   }
 }
 
-TEST_F(BankedScreenTest, TextAcrossAStepBoundaryIsWholeAndReturnsToEachGlyphsTopStep) {
-  // Rows 95 to 110 straddle byte 65,536; the first glyph's row 102 is cut in the middle.
-  const std::string text = "Ab\x18\x19\x1D";
-  FlatScreen expected(machine.ScreenBytes());
-  screen.ScreenText(250, 95, text.c_str(), 0, font);
-  expected.Text(250, 95, text, 0, font);
-  EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
-  EXPECT_EQ(machine.pc.vga().WindowPosition(), 0);
-  EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
-}
-
-TEST_F(BankedScreenTest, GlyphPitchCarriesTheNextGlyphIntoTheNextStep) {
-  // (256, 102) is byte 65,536: the second glyph starts in step 1.
-  FlatScreen expected(machine.ScreenBytes());
-  screen.ScreenText(247, 102, "xy", 12, font);
-  expected.Text(247, 102, "xy", 12, font);
-  EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{1, 0, 1}));
-  EXPECT_EQ(machine.ScreenBytes(), expected.bytes);
-}
-
-TEST_F(BankedScreenTest, EmptyTextDrawsNothingButSelectsTheStepOfItsPosition) {
+TEST_F(BankedScreenTest, EmptyTextDrawsNothingButSelectsTheBankOfItsPosition) {
   const std::vector<uint8_t> before = machine.ScreenBytes();
   screen.ScreenText(0, 200, "", 0, font);
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{1});
+  EXPECT_EQ(machine.TakeBankMoves(), std::vector<uint16_t>{1});
   EXPECT_EQ(machine.ScreenBytes(), before);
 }
 
-TEST_F(BankedScreenTest, ClearSetsFiveWholeStepsAndLeavesStep5) {
+TEST_F(BankedScreenTest, ClearSetsFiveWholeBanksAndLeavesBank5) {
   screen.ScreenClear();
-  EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(machine.TakeBankMoves(), (std::vector<uint16_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(machine.pc.vga().WindowPosition(), 5);
   EXPECT_EQ(machine.ScreenBytes(), std::vector<uint8_t>(ScreenWidth * ScreenHeight, 0xFF));
-  screen.SelectStep(4);
-  const std::span<const uint8_t> step4 = machine.platform.Linear(0xA0000, 0x10000);
-  EXPECT_EQ(std::count(step4.begin(), step4.end(), 0xFF), 0x10000);
-  screen.SelectStep(5);
-  const std::span<const uint8_t> step5 = machine.platform.Linear(0xA0000, 0x10000);
-  EXPECT_EQ(std::count(step5.begin(), step5.end(), 0xFF), 0);
+  screen.SelectBank(4);
+  const std::span<const uint8_t> bank4 = machine.platform.Linear(0xA0000, 0x10000);
+  EXPECT_EQ(std::count(bank4.begin(), bank4.end(), 0xFF), 0x10000);
+  screen.SelectBank(5);
+  const std::span<const uint8_t> bank5 = machine.platform.Linear(0xA0000, 0x10000);
+  EXPECT_EQ(std::count(bank5.begin(), bank5.end(), 0xFF), 0);
 
-  machine.TakeStepMoves();
+  machine.TakeBankMoves();
   screen.ScreenFill(0, 460, 640, 20, 1);
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{4});
+  EXPECT_EQ(machine.TakeBankMoves(), std::vector<uint16_t>{4});
 }
 
-TEST_F(BankedScreenTest, SelectingTheCurrentStepCallsNoBios) {
-  screen.SelectStep(0);
-  screen.SelectStep(3);
-  screen.SelectStep(3);
-  screen.NextStep();
-  EXPECT_EQ(machine.TakeStepMoves(), (std::vector<uint16_t>{3, 4}));
+TEST_F(BankedScreenTest, SelectingTheCurrentBankCallsNoBios) {
+  screen.SelectBank(0);
+  screen.SelectBank(3);
+  screen.SelectBank(3);
+  screen.NextBank();
+  EXPECT_EQ(machine.TakeBankMoves(), (std::vector<uint16_t>{3, 4}));
 }
 
 TEST_F(BankedScreenTest, CallsReachingOffTheScreenDrawNothingAndLeaveTheWindow) {
@@ -184,10 +198,10 @@ TEST_F(BankedScreenTest, CallsReachingOffTheScreenDrawNothingAndLeaveTheWindow) 
   screen.ScreenText(640, 200, "", 1, font);
   screen.ScreenText(0, 200, nullptr, 1, font);
   screen.ScreenGlyph('a', font, 1, 0x10000);
-  screen.SelectStep(4);
-  machine.TakeStepMoves();
+  screen.SelectBank(4);
+  machine.TakeBankMoves();
   screen.ScreenGlyph('a', font, 1, 45056 - 8 * 640);  // its last row would be row 487
-  EXPECT_EQ(machine.TakeStepMoves(), std::vector<uint16_t>{});
+  EXPECT_EQ(machine.TakeBankMoves(), std::vector<uint16_t>{});
   EXPECT_EQ(machine.ScreenBytes(), before);
 }
 

@@ -37,13 +37,13 @@ struct DisplayMachine : TestPc {
     TakeTraceLines();
   }
 
-  // Window moves since the last call, each as the step it went to.
-  std::vector<uint16_t> TakeStepMoves() {
-    std::vector<uint16_t> steps;
+  // Window moves since the last call, each as the bank it went to.
+  std::vector<uint16_t> TakeBankMoves() {
+    std::vector<uint16_t> banks;
     for (const uint16_t position : WindowMoves(TakeTraceLines())) {
-      steps.push_back(static_cast<uint16_t>(position / tables.bankTable[1]));
+      banks.push_back(static_cast<uint16_t>(position / tables.bankTable[1]));
     }
-    return steps;
+    return banks;
   }
 
   std::vector<uint8_t> ScreenBytes() const {

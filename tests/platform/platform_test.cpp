@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temporary_directory.h"
 #include "support/test_pc.h"
@@ -71,31 +72,50 @@ class FileReadTest : public testing::Test {
   }
 };
 
-TEST_F(FileReadTest, DirectIntoConventionalMemoryInChunksOfFFF0) {
-  const std::string contents = Pattern(70000);
+// A read that takes several DOS calls, and the chunks those calls must ask for.
+struct ChunkedRead {
+  const char* name;
+  uint32_t size;
+  bool extended;  // into extended memory, through the bounce buffer; else straight into low memory
+  struct Chunks {
+    const char* traced;  // the chunk's size as the trace shows it
+    size_t count;        // each call shows it twice: in and out
+    const char* why;
+  };
+  std::vector<Chunks> chunks;
+};
+
+class ChunkedReadTest : public FileReadTest, public testing::WithParamInterface<ChunkedRead> {};
+
+TEST_P(ChunkedReadTest, GivesTheFileInChunksThatFitWhereTheyGo) {
+  const ChunkedRead& read = GetParam();
+  const std::string contents = Pattern(read.size);
   ASSERT_EQ(platform.AllocBounceBuffer(), 0u);
-  const uint32_t destination = *platform.AllocConventional(70000);
+  const uint32_t destination =
+      read.extended ? *platform.AllocExtended(read.size) : *platform.AllocConventional(read.size);
   const uint16_t handle = Open(contents);
-  const vrk::FileReadResult result = platform.FileRead(handle, destination, 70000);
+  const vrk::FileReadResult result = platform.FileRead(handle, destination, read.size);
   EXPECT_FALSE(result.failed);
-  EXPECT_EQ(result.bytesRead, 70000u);
-  EXPECT_EQ(Bytes(platform, destination, 70000), contents);
+  EXPECT_EQ(result.bytesRead, read.size);
+  EXPECT_EQ(Bytes(platform, destination, read.size), contents);
   const std::string trace = machine.TraceText();
-  EXPECT_EQ(Count(trace, "ecx=0000FFF0"), 2u) << "one 0xFFF0 chunk: in and out";
-  EXPECT_EQ(Count(trace, "ecx=00001180"), 2u) << "then the remaining 4480 bytes";
+  for (const ChunkedRead::Chunks& chunks : read.chunks) {
+    EXPECT_EQ(Count(trace, chunks.traced), chunks.count) << chunks.why;
+  }
 }
 
-TEST_F(FileReadTest, ThroughTheBounceBufferIntoExtendedMemory) {
-  const std::string contents = Pattern(140000);
-  ASSERT_EQ(platform.AllocBounceBuffer(), 0u);
-  const uint32_t destination = *platform.AllocExtended(140000);
-  const uint16_t handle = Open(contents);
-  const vrk::FileReadResult result = platform.FileRead(handle, destination, 140000);
-  EXPECT_FALSE(result.failed);
-  EXPECT_EQ(result.bytesRead, 140000u);
-  EXPECT_EQ(Bytes(platform, destination, 140000), contents);
-  EXPECT_EQ(Count(machine.TraceText(), "ecx=0000FFFF"), 4u) << "two full bounce-buffer chunks";
-}
+INSTANTIATE_TEST_SUITE_P(
+    FileRead, ChunkedReadTest,
+    testing::Values(ChunkedRead{"DirectIntoConventionalMemoryInChunksOfFFF0",
+                                70000,
+                                false,
+                                {{"ecx=0000FFF0", 2, "one 0xFFF0 chunk: in and out"},
+                                 {"ecx=00001180", 2, "then the remaining 4480 bytes"}}},
+                    ChunkedRead{"ThroughTheBounceBufferIntoExtendedMemory",
+                                140000,
+                                true,
+                                {{"ecx=0000FFFF", 4, "two full bounce-buffer chunks"}}}),
+    [](const testing::TestParamInfo<ChunkedRead>& info) { return std::string(info.param.name); });
 
 TEST_F(FileReadTest, EndOfFileEndsTheReadWithoutFailure) {
   ASSERT_EQ(platform.AllocBounceBuffer(), 0u);

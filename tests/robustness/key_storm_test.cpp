@@ -1,19 +1,20 @@
 // 100,000 random keys, Pause sequences and raw controller bytes typed into the whole program:
-// after every one the view must be one of the six that the built-in pages have, reached from the
-// one before by at most one step of the navigation table.
+// after every one the screen must show one of the six views that the built-in pages have, reached
+// from the one before by at most one step of the navigation table.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "hosts/key_script.h"
-#include "infoscreen/topic_texts.h"
 #include "support/test_data_file.h"
 #include "support/test_pc.h"
 
@@ -24,43 +25,35 @@ constexpr uint32_t StormKeys = 100000;
 constexpr uint32_t Seed = 20240611;
 constexpr uint8_t EscMake = 0x01;
 
-// Position of the '$' that opens page `topic` (the one after it closes the page).
-uint32_t PageOpening(uint8_t topic) {
-  uint32_t position = 0;
-  for (uint8_t seen = 1; seen < topic; ++seen) position = PageText.find('$', position + 1);
-  return static_cast<uint32_t>(position);
-}
+using Screen = std::vector<uint8_t>;
 
-// Position of the first byte of line `line` (1-based) of page `topic`.
-uint32_t LineStart(uint8_t topic, uint32_t line) {
-  uint32_t position = PageOpening(topic) + 1;
-  for (uint32_t n = 1; n < line; ++n) position = PageText.find('\0', position) + 1;
-  return position;
-}
-
-// The six views: which one the state is, with every field as it must be there; none otherwise.
-std::optional<char> ViewOf(const ViewState& view) {
-  const uint8_t topic = view.currentTopic;
-  const bool longPage = topic == 1;
-  if (view.topicCount != 4 || topic < 1 || topic > 4 || view.highlightedTopic != topic ||
-      view.moreBelow != longPage || view.indicatorShown != longPage) {
-    return std::nullopt;
-  }
-  const uint32_t closing = PageOpening(topic + 1);
-  if (!view.scrolled) {
-    if (view.viewStart != PageOpening(topic)) return std::nullopt;
-    if (!longPage)
-      return view.nextLine == closing ? std::optional<char>('B' + topic) : std::nullopt;
-    return view.nextLine == LineStart(1, 13) ? std::optional('A') : std::nullopt;
-  }
-  if (!longPage) return std::nullopt;
-  // A later view starts on its first line (after Right) or on the NUL just before it (after Left).
-  const auto startsAt = [&](uint32_t line) {
-    return view.viewStart == LineStart(1, line) || view.viewStart == LineStart(1, line) - 1;
+// The screens a run shows each time the program waits for the next key.
+std::vector<Screen> ScreensBetweenKeys(std::vector<hosts::KeyBytes> keys) {
+  TestPc machine({.keys = std::move(keys), .trace = false});
+  std::vector<Screen> screens;
+  machine.host.onKeyboardIdle = [&](machine::Pc& pc) {
+    if (pc.keyboard().Idle())
+      screens.emplace_back(pc.vga().Screen().begin(), pc.vga().Screen().end());
   };
-  if (startsAt(13) && view.nextLine == LineStart(1, 25)) return 'B';
-  if (startsAt(25) && view.nextLine == closing) return 'C';
-  return std::nullopt;
+  machine.RunProgram();
+  return screens;
+}
+
+// The six views, each as the program shows it: topic 1 at its first, second and third part (A, B,
+// C), reached with Right and left again with Left, and topics 2 to 4 (D, E, F), reached with Down.
+std::map<char, Screen> ViewScreens() {
+  const std::vector<std::string> keys = {"right", "right", "left", "left", "down", "down", "down"};
+  const std::string views = "ABCBADEF";  // the view before the first key and after each
+  std::vector<hosts::KeyBytes> typed;
+  for (const std::string& key : keys) typed.push_back(hosts::NamedKey(key));
+  const std::vector<Screen> screens = ScreensBetweenKeys(typed);
+  std::map<char, Screen> viewScreens;
+  EXPECT_GE(screens.size(), views.size());
+  for (size_t i = 0; i < std::min(screens.size(), views.size()); ++i) {
+    const auto [known, added] = viewScreens.try_emplace(views[i], screens[i]);
+    EXPECT_TRUE(added || known->second == screens[i]) << "view " << views[i] << " shows two ways";
+  }
+  return viewScreens;
 }
 
 // Where Down, Up, Right and Left lead from each view; any other key leaves the view as it is.
@@ -87,23 +80,32 @@ std::vector<hosts::KeyBytes> RandomKeys() {
   return keys;
 }
 
-// Looks at the program every time it waits for the next key.
+// Looks at the screen every time the program waits for the next key.
 class Watcher {
  public:
-  explicit Watcher(const Program& program) : program(program) {}
+  explicit Watcher(std::map<char, Screen> viewScreens) : viewScreens(std::move(viewScreens)) {}
 
   void KeyboardIdle(machine::Pc& pc) {
-    if (pc.keyboard().Idle() && program.Screen() != nullptr) Watch(program.Screen()->view);
+    if (pc.keyboard().Idle()) Watch(pc.vga().Screen());
   }
 
   std::map<char, uint32_t> visits;
   uint32_t keysWatched = 0;
 
  private:
-  void Watch(const ViewState& view) {
-    const std::optional<char> current = ViewOf(view);
+  // Which of the six views the screen shows, the one before tried first; none when it shows none.
+  std::optional<char> ViewOf(std::span<const uint8_t> screen) const {
+    const auto shows = [&](char view) { return std::ranges::equal(viewScreens.at(view), screen); };
+    if (previous && shows(*previous)) return previous;
+    for (const auto& [view, viewScreen] : viewScreens) {
+      if (shows(view)) return view;
+    }
+    return std::nullopt;
+  }
+  void Watch(std::span<const uint8_t> screen) {
+    const std::optional<char> current = ViewOf(screen);
     if (!current) {
-      Fail("the state is none of the six views");
+      Fail("the screen shows none of the six views");
     } else if (previous && *current != *previous &&
                Neighbours.at(*previous).find(*current) == std::string::npos) {
       Fail(std::string("view ") + *previous + " went to view " + *current);
@@ -118,19 +120,22 @@ class Watcher {
     failed = true;
   }
 
-  const Program& program;
+  const std::map<char, Screen> viewScreens;
   std::optional<char> previous;
   bool failed = false;
 };
 
 TEST(KeyStorm, EveryKeyLeavesTheProgramInOneOfItsSixViews) {
   const DataFileDirectory directory;
+  std::map<char, Screen> viewScreens = ViewScreens();
+  std::set<Screen> distinct;
+  for (const auto& [view, screen] : viewScreens) distinct.insert(screen);
+  ASSERT_EQ(distinct.size(), 6u) << "two of the six views look alike";
   TestPc machine({.keys = RandomKeys(), .trace = false});
-  Program program(machine.platform);
-  Watcher watcher(program);
+  Watcher watcher(std::move(viewScreens));
   machine.host.onKeyboardIdle = [&](machine::Pc& pc) { watcher.KeyboardIdle(pc); };
 
-  const int status = RunToExit([&] { program.Run(); });
+  const int status = machine.RunProgram();
 
   EXPECT_EQ(status, 0);  // the storm is over, the host pressed Esc, the program faded out
   EXPECT_EQ(watcher.keysWatched, StormKeys + 1);  // the first view, then one look after every key

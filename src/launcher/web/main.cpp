@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/run_program.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "machine/fault.h"
+#include "run/run_program.h"
 
 namespace {
 

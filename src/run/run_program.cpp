@@ -1,4 +1,4 @@
-#include "app/run_program.h"
+#include "run/run_program.h"
 
 #include "app/program.h"
 #include "machine/fault.h"
