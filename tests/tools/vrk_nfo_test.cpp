@@ -1,5 +1,6 @@
 #include <png.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "data_file_check.h"
 #include "gif_logo.h"
 #include "resources/logo_stream_builder.h"
+#include "screen_glyphs.h"
 #include "vrk_nfo_fixture.h"
 
 namespace vrk::test {
@@ -276,6 +278,16 @@ TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
   ASSERT_FALSE(small.ok());
   EXPECT_NE(small.error().find("8 x 9; the screen needs 8 x 16"), std::string::npos)
       << small.error();
+}
+
+TEST(ScreenGlyphs, AreTheCharactersTheScreenDrawsAndNoMarks) {
+  const std::bitset<GlyphCount> glyphs = nfo::ScreenGlyphs();
+  // The help bar's arrows, the title's sharp s, letters of the title, a topic name and the pages.
+  for (const int drawn : {0x18, 0x19, 0x1D, 0xE1, int{'V'}, int{'M'}, int{'Q'}, int{' '}}) {
+    EXPECT_TRUE(glyphs[drawn]) << drawn;
+  }
+  // Line ends, the topic count and the page marks are structure, never drawn.
+  for (const int mark : {0x00, 0x04, int{'$'}}) EXPECT_FALSE(glyphs[mark]) << mark;
 }
 
 TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
