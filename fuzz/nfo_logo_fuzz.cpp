@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vrk::nfo::MakePictureLogo(std::span(data, size), {});
   if (!logo.ok()) return 0;
   std::vector<uint8_t> file(vrk::FontSize, 0);
-  file.insert(file.end(), logo.stream.begin(), logo.stream.end());
+  file.insert(file.end(), logo->stream.begin(), logo->stream.end());
   if (!vrk::nfo::CheckDataFile(file).empty()) std::abort();
   return 0;
 }
