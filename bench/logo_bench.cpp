@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
       continue;
     }
     WriteBytes(vrk::DataFileName, vrk::nfo::DataFileBytes(font->font, stream->bytes));
-    WriteBytes(GifName, vrk::nfo::GifOfLogoStream(stream.bytes));
+    WriteBytes(GifName, vrk::nfo::GifOfLogoStream(stream->bytes));
     const std::span<const uint8_t> decoded = viewer.Decode();
     bool same = false;
     GiflibDecode([&](std::span<const uint8_t> pixels) {
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     const Times times = Measure(viewer, rounds);
     const double ratio = times.viewer / times.giflib;
     std::printf("%-32s %-17s %8.0f us %8.0f us %6.2f\n", name.c_str(),
-                stream.copied ? "copied unchanged" : "giflib's encoding", times.viewer * 1e6,
+                stream->copied ? "copied unchanged" : "giflib's encoding", times.viewer * 1e6,
                 times.giflib * 1e6, ratio);
     std::fflush(stdout);
     ++measured;
