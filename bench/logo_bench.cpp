@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
   }
   if (logos.empty()) logos = DefaultLogos();
 
-  const vrk::nfo::FontResult font = vrk::nfo::ReadConsoleFont(DefaultFont);
-  if (!font.error.empty()) {
-    std::fprintf(stderr, "logo_bench: %s\n", font.error.c_str());
+  const vrk::Result<vrk::nfo::ConsoleFont> font = vrk::nfo::ReadConsoleFont(DefaultFont);
+  if (!font.ok()) {
+    std::fprintf(stderr, "logo_bench: %s\n", font.error().c_str());
     return 1;
   }
   // DOS finds VRK.NFO in the current directory.
@@ -181,14 +181,14 @@ int main(int argc, char** argv) {
   std::printf("%-32s %-17s %11s %11s %6s\n", "logo", "stream", "DecodeLogo", "DGifSlurp", "ratio");
   for (const fs::path& path : logos) {
     const std::string name = path.filename().string();
-    const vrk::nfo::LogoStream stream = vrk::nfo::MakeLogoStream(ReadBytes(path));
-    if (!stream.error.empty()) {
-      std::fprintf(stderr, "logo_bench: %s: %s\n", path.c_str(), stream.error.c_str());
+    const vrk::Result<vrk::nfo::LogoStream> stream = vrk::nfo::MakeLogoStream(ReadBytes(path));
+    if (!stream.ok()) {
+      std::fprintf(stderr, "logo_bench: %s: %s\n", path.c_str(), stream.error().c_str());
       status = 1;
       continue;
     }
-    WriteBytes(vrk::DataFileName, vrk::nfo::DataFileBytes(font.font, stream.bytes));
-    WriteBytes(GifName, vrk::nfo::GifOfLogoStream(stream.bytes));
+    WriteBytes(vrk::DataFileName, vrk::nfo::DataFileBytes(font->font, stream->bytes));
+    WriteBytes(GifName, vrk::nfo::GifOfLogoStream(stream->bytes));
     const std::span<const uint8_t> decoded = viewer.Decode();
     bool same = false;
     GiflibDecode([&](std::span<const uint8_t> pixels) {
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     const Times times = Measure(viewer, rounds);
     const double ratio = times.viewer / times.giflib;
     std::printf("%-32s %-17s %8.0f us %8.0f us %6.2f\n", name.c_str(),
-                stream.copied ? "copied unchanged" : "giflib's encoding", times.viewer * 1e6,
+                stream->copied ? "copied unchanged" : "giflib's encoding", times.viewer * 1e6,
                 times.giflib * 1e6, ratio);
     std::fflush(stdout);
     ++measured;

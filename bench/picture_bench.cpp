@@ -42,36 +42,39 @@ const std::vector<uint8_t>& LargeJpeg() {
 }
 
 const vrk::nfo::Picture& Fitted() {
-  static const vrk::nfo::Picture picture = vrk::nfo::LoadPicture(
-      LargeJpeg(), vrk::nfo::Fit::contain,
-      vrk::nfo::RoleColour(vrk::nfo::DefaultRoleColours, vrk::ScreenBackground));
+  static const vrk::nfo::Picture picture =
+      vrk::nfo::LoadPicture(
+          LargeJpeg(), vrk::nfo::Fit::contain,
+          vrk::nfo::RoleColour(vrk::nfo::DefaultRoleColours, vrk::ScreenBackground))
+          .value();
   return picture;
 }
 
 void PictureToLogo(benchmark::State& state) {
   for (auto _ : state) {
-    const vrk::nfo::PictureLogo logo = vrk::nfo::MakePictureLogo(LargeJpeg(), {});
-    if (!logo.error.empty()) std::abort();
-    benchmark::DoNotOptimize(logo.stream.data());
+    const vrk::Result<vrk::nfo::PictureLogo> logo = vrk::nfo::MakePictureLogo(LargeJpeg(), {});
+    if (!logo.ok()) std::abort();
+    benchmark::DoNotOptimize(logo->stream.data());
   }
 }
 BENCHMARK(PictureToLogo)->Unit(benchmark::kMillisecond);
 
 void FitPicture(benchmark::State& state) {
   for (auto _ : state) {
-    const vrk::nfo::Picture picture =
+    const vrk::Result<vrk::nfo::Picture> picture =
         vrk::nfo::LoadPicture(LargeJpeg(), vrk::nfo::Fit::contain, vrk::nfo::DefaultRoleColours[0]);
-    if (!picture.error.empty()) std::abort();
-    benchmark::DoNotOptimize(picture.rgb.data());
+    if (!picture.ok()) std::abort();
+    benchmark::DoNotOptimize(picture->rgb.data());
   }
 }
 BENCHMARK(FitPicture)->Unit(benchmark::kMillisecond);
 
 void Quantise(benchmark::State& state) {
   for (auto _ : state) {
-    const DecodedGif logo = vrk::nfo::QuantiseLogo(Fitted().rgb, vrk::nfo::DefaultRoleColours, 1);
-    if (!logo.error.empty()) std::abort();
-    benchmark::DoNotOptimize(logo.pixels.data());
+    const vrk::Result<DecodedGif> logo =
+        vrk::nfo::QuantiseLogo(Fitted().rgb, vrk::nfo::DefaultRoleColours, 1);
+    if (!logo.ok()) std::abort();
+    benchmark::DoNotOptimize(logo->pixels.data());
   }
 }
 BENCHMARK(Quantise)->Unit(benchmark::kMillisecond);
@@ -110,7 +113,7 @@ std::vector<uint8_t> AsShown(std::vector<uint8_t> rgb) {
 void ReportQuality() {
   const std::vector<uint8_t>& fitted = Fitted().rgb;
   const std::vector<uint8_t> ours =
-      Rgb(vrk::nfo::QuantiseLogo(fitted, vrk::nfo::DefaultRoleColours, 1));
+      Rgb(vrk::nfo::QuantiseLogo(fitted, vrk::nfo::DefaultRoleColours, 1).value());
 
   const std::filesystem::path directory = std::filesystem::temp_directory_path();
   const std::string in = (directory / "vrk-picture-fitted.png").string();

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // else's files.
   static const vrk::test::TemporaryDirectory directory;
   directory.Write("font.psf", std::span(data, size));
-  vrk::nfo::ReadConsoleFont("font.psf");
+  // A refusal is as good an answer as a font: only a crash or a hang is a finding.
+  static_cast<void>(vrk::nfo::ReadConsoleFont("font.psf"));
   return 0;
 }

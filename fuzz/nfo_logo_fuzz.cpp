@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vrk::nfo::PictureLogo logo = vrk::nfo::MakePictureLogo(std::span(data, size), {});
-  if (!logo.error.empty()) return 0;
+  const vrk::Result<vrk::nfo::PictureLogo> logo =
+      vrk::nfo::MakePictureLogo(std::span(data, size), {});
+  if (!logo.ok()) return 0;
   std::vector<uint8_t> file(vrk::FontSize, 0);
-  file.insert(file.end(), logo.stream.begin(), logo.stream.end());
+  file.insert(file.end(), logo->stream.begin(), logo->stream.end());
   if (!vrk::nfo::CheckDataFile(file).empty()) std::abort();
   return 0;
 }

@@ -7,23 +7,23 @@ namespace vrk {
 
 const char* const InstalledDataDirectory = VRK_DATA_DIR;
 
-DosDirectory ChooseDosDirectory(const std::string& requested,
-                                const std::filesystem::path& installed) {
+Result<std::filesystem::path> ChooseDosDirectory(const std::string& requested,
+                                                 const std::filesystem::path& installed) {
   if (!requested.empty()) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(requested, error);
-    if (!std::filesystem::exists(status)) return {{}, "--dir: '" + requested + "' does not exist"};
+    if (!std::filesystem::exists(status)) return Error{"--dir: '" + requested + "' does not exist"};
     if (!std::filesystem::is_directory(status)) {
-      return {{}, "--dir: '" + requested + "' is not a directory"};
+      return Error{"--dir: '" + requested + "' is not a directory"};
     }
-    return {requested, {}};
+    return std::filesystem::path(requested);
   }
   const std::filesystem::path working = ".";
   if (!machine::FindDosName(working, DataFileName) &&
       machine::FindDosName(installed, DataFileName)) {
-    return {installed, {}};
+    return installed;
   }
-  return {working, {}};
+  return working;
 }
 
 }  // namespace vrk

@@ -99,17 +99,17 @@ OpenedHost OpenHost(const vrk::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vrk::ParsedOptions parsed =
+  const vrk::Result<vrk::Options> parsed =
       vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) return Usage(parsed.error);
-  const vrk::Options& options = parsed.options;
+  if (!parsed.ok()) return Usage(parsed.error());
+  const vrk::Options& options = *parsed;
   if (options.help || options.version) {
     std::fputs(options.help ? vrk::UsageText : vrk::VersionText, stdout);
     return 0;
   }
-  const vrk::DosDirectory directory =
+  const vrk::Result<std::filesystem::path> directory =
       vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
-  if (!directory.error.empty()) return Usage(directory.error);
+  if (!directory.ok()) return Usage(directory.error());
 
   File traceFile;
   if (!options.trace.empty()) {
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 
   try {
     vrk::machine::Settings settings = options.machine;
-    settings.directory = directory.path;
+    settings.directory = *directory;
     const int status = vrk::RunProgram(settings, *host, trace, stderr);
     if (const std::string error = host->OutputError(); !error.empty()) {
       std::fprintf(stderr, "vrk-info: %s\n", error.c_str());

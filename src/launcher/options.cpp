@@ -7,7 +7,7 @@
 namespace vrk {
 namespace {
 
-using Setter = std::function<std::string(Options&, const std::string& value)>;
+using Setter = std::function<Status(Options&, const std::string& value)>;
 
 std::optional<uint32_t> Number(const std::string& text) {
   uint32_t value = 0;
@@ -16,71 +16,72 @@ std::optional<uint32_t> Number(const std::string& text) {
   return value;
 }
 
-std::string SetMachine(Options& o, const std::string& value) {
+Status SetMachine(Options& o, const std::string& value) {
   static const std::map<std::string, machine::VideoCard> cards = {
       {"svga", machine::VideoCard::svga},
       {"vga", machine::VideoCard::vga},
       {"ega", machine::VideoCard::ega},
       {"svga-no101", machine::VideoCard::svgaNo101}};
   const auto card = cards.find(value);
-  if (card == cards.end()) return "--machine takes svga, vga, ega or svga-no101";
+  if (card == cards.end()) return Error{"--machine takes svga, vga, ega or svga-no101"};
   o.machine.card = card->second;
   return {};
 }
 
-std::string SetGranularity(Options& o, const std::string& value) {
+Status SetGranularity(Options& o, const std::string& value) {
   const std::optional<uint32_t> kb = Number(value);
   if (!kb || *kb == 0 || *kb > 64 || (*kb & (*kb - 1)) != 0) {
-    return "--granularity takes 1, 2, 4, 8, 16, 32 or 64";
+    return Error{"--granularity takes 1, 2, 4, 8, 16, 32 or 64"};
   }
   o.machine.granularityKb = *kb;
   return {};
 }
 
 Setter MemorySetter(uint32_t machine::Settings::*field, uint32_t limit, std::string name) {
-  return [field, limit, name](Options& o, const std::string& value) -> std::string {
+  return [field, limit, name](Options& o, const std::string& value) -> Status {
     const std::optional<uint32_t> bytes = Number(value);
     if (!bytes || *bytes > limit) {
-      return name + " takes a number of bytes up to " + std::to_string(limit);
+      return Error{name + " takes a number of bytes up to " + std::to_string(limit)};
     }
     o.machine.*field = *bytes;
     return {};
   };
 }
 
-std::string SetHost(Options& o, const std::string& value) {
+Status SetHost(Options& o, const std::string& value) {
   static const std::map<std::string, HostKind> hosts = {{"auto", HostKind::automatic},
                                                         {"sdl", HostKind::sdl},
                                                         {"terminal", HostKind::terminal},
                                                         {"headless", HostKind::headless}};
   const auto host = hosts.find(value);
-  if (host == hosts.end()) return "--host takes auto, sdl, terminal or headless";
+  if (host == hosts.end()) return Error{"--host takes auto, sdl, terminal or headless"};
   o.host = host->second;
   return {};
 }
 
-std::string SetScale(Options& o, const std::string& value) {
+Status SetScale(Options& o, const std::string& value) {
   const std::optional<uint32_t> scale = Number(value);
-  if (!scale || *scale == 0 || *scale > 16) return "--scale takes a whole number from 1 to 16";
+  if (!scale || *scale == 0 || *scale > 16)
+    return Error{"--scale takes a whole number from 1 to 16"};
   o.scale = *scale;
   return {};
 }
 
-std::string SetTerminalMode(Options& o, const std::string& value) {
+Status SetTerminalMode(Options& o, const std::string& value) {
   const std::optional<hosts::TerminalMode> mode = hosts::ParseTerminalMode(value);
-  if (!mode) return std::string("--terminal-mode takes ") + hosts::TerminalModeNames;
+  if (!mode) return Error{std::string("--terminal-mode takes ") + hosts::TerminalModeNames};
   o.terminalMode = *mode;
   return {};
 }
 
-std::string SetDirectory(Options& o, const std::string& value) {
-  if (value.empty()) return "--dir takes a directory";
+Status SetDirectory(Options& o, const std::string& value) {
+  if (value.empty()) return Error{"--dir takes a directory"};
   o.directory = value;
   return {};
 }
 
 Setter Text(std::string Options::*field) {
-  return [field](Options& o, const std::string& value) -> std::string {
+  return [field](Options& o, const std::string& value) -> Status {
     o.*field = value;
     return {};
   };
@@ -105,7 +106,7 @@ const std::map<std::string, Setter>& ValueOptions() {
   return options;
 }
 
-std::string ParseOne(Options& options, const std::string& argument) {
+Status ParseOne(Options& options, const std::string& argument) {
   if (argument == "--help" || argument == "-h") {
     options.help = true;
     return {};
@@ -121,20 +122,21 @@ std::string ParseOne(Options& options, const std::string& argument) {
   const size_t equals = argument.find('=');
   const std::string name = argument.substr(0, equals);
   const auto option = ValueOptions().find(name);
-  if (option == ValueOptions().end()) return "unknown option '" + argument + "'";
-  if (equals == std::string::npos) return name + " needs a value: " + name + "=...";
+  if (option == ValueOptions().end()) return Error{"unknown option '" + argument + "'"};
+  if (equals == std::string::npos) return Error{name + " needs a value: " + name + "=..."};
   return option->second(options, argument.substr(equals + 1));
 }
 
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
-  ParsedOptions parsed;
+Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
   for (const std::string& argument : arguments) {
-    parsed.error = ParseOne(parsed.options, argument);
-    if (!parsed.error.empty()) break;
+    if (const Status understood = ParseOne(options, argument); !understood.ok()) {
+      return Error{understood.error()};
+    }
   }
-  return parsed;
+  return options;
 }
 
 const char* const UsageText =

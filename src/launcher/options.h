@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "hosts/terminal_mode.h"
 #include "machine/settings.h"
 
@@ -27,12 +28,8 @@ struct Options {
   bool version = false;
 };
 
-struct ParsedOptions {
-  Options options;
-  std::string error;  // empty when the command line was understood
-};
-
-ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+// The options of the command line, or why it was not understood.
+Result<Options> ParseOptions(const std::vector<std::string>& arguments);
 extern const char* const UsageText;
 extern const char* const VersionText;
 

@@ -38,9 +38,9 @@ TEST(DosDirectory, WorkingDirectoryFirstThenTheInstalledOne) {
       if (holds == lowerCaseFile) std::ofstream(where / "vrk.nfo") << "x";
       if (holds == directoryOfThatName) fs::create_directory(where / "VRK.NFO");
     }
-    const vrk::DosDirectory chosen = vrk::ChooseDosDirectory("", installed);
-    EXPECT_EQ(chosen.error, "") << c.name;
-    EXPECT_EQ(chosen.path, std::string(c.chosen) == "." ? fs::path(".") : installed) << c.name;
+    const vrk::Result<fs::path> chosen = vrk::ChooseDosDirectory("", installed);
+    ASSERT_TRUE(chosen.ok()) << c.name << ": " << chosen.error();
+    EXPECT_EQ(*chosen, std::string(c.chosen) == "." ? fs::path(".") : installed) << c.name;
   }
 }
 
@@ -48,11 +48,16 @@ TEST(DosDirectory, DirMustNameADirectory) {
   const TemporaryDirectory working;
   working.Write("VRK.NFO", "x");
   fs::create_directory(working.Path() / "pages");
-  EXPECT_EQ(vrk::ChooseDosDirectory("pages", "/nonexistent").path, "pages");
-  EXPECT_EQ(vrk::ChooseDosDirectory("missing", "/nonexistent").error,
-            "--dir: 'missing' does not exist");
-  EXPECT_EQ(vrk::ChooseDosDirectory("VRK.NFO", "/nonexistent").error,
-            "--dir: 'VRK.NFO' is not a directory");
+  EXPECT_EQ(vrk::ChooseDosDirectory("pages", "/nonexistent").value(), "pages");
+  const std::pair<const char*, const char*> refused[] = {
+      {"missing", "--dir: 'missing' does not exist"},
+      {"VRK.NFO", "--dir: 'VRK.NFO' is not a directory"},
+  };
+  for (const auto& [requested, message] : refused) {
+    const vrk::Result<fs::path> chosen = vrk::ChooseDosDirectory(requested, "/nonexistent");
+    ASSERT_FALSE(chosen.ok()) << requested;
+    EXPECT_EQ(chosen.error(), message);
+  }
 }
 
 TEST(DosDirectory, ProgramRunsFromTheInstalledDataFileUnderAnyCase) {
@@ -62,7 +67,7 @@ TEST(DosDirectory, ProgramRunsFromTheInstalledDataFileUnderAnyCase) {
   working.Write("share/Vrk.Nfo", vrk::test::TestDataFile(true));
 
   vrk::machine::Settings settings;
-  settings.directory = vrk::ChooseDosDirectory("", installed).path;
+  settings.directory = vrk::ChooseDosDirectory("", installed).value();
   vrk::test::TestPc machine({.settings = settings});
   EXPECT_EQ(machine.RunProgram(), 0) << machine.Console();
 }

@@ -15,8 +15,9 @@ TEST(FuzzFindings, GifOfAnEmptyImageIsRefusedWithAMessage) {
       0,    0,   0,    255, 255, 255,                                      // global colour table
       0x2C, 0,   0,    0,   0,   0,   0,    0,    0,    0,                 // image of 0 x 0
       2,    1,   0x2C, 0,   0x3B};                                         // clear, end, trailer
-  const vrk::nfo::LogoStream logo = vrk::nfo::MakeLogoStream(gif);
-  EXPECT_EQ(logo.error, "cannot decode the GIF: its image is 0 x 0 pixels");
+  const vrk::Result<vrk::nfo::LogoStream> logo = vrk::nfo::MakeLogoStream(gif);
+  ASSERT_FALSE(logo.ok());
+  EXPECT_EQ(logo.error(), "cannot decode the GIF: its image is 0 x 0 pixels");
 }
 
 }  // namespace

@@ -1,49 +1,34 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/memory_file.h"
 
 namespace vrk::test {
 
-// A stdio file whose bytes stay in memory: the emulated PC writes its trace or its console into
-// it, and the test reads back what was written, in order.
-class MemoryFile {
+// A file in memory that the emulated PC writes its trace or its console into, read back whole
+// or a line at a time.
+class MemoryFile : public vrk::MemoryFile {
  public:
-  MemoryFile() : file(open_memstream(&buffer, &size)) {}
-  ~MemoryFile() {
-    std::fclose(file);
-    std::free(buffer);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-
-  std::FILE* File() const { return file; }
-
   // Everything written so far.
-  std::string Text() {
-    std::fflush(file);
-    return std::string(buffer, size);
-  }
+  std::string Text() { return std::string(vrk::MemoryFile::Text()); }
 
   // The lines written since the last call.
   std::vector<std::string> TakeLines() {
-    std::fflush(file);
+    const std::string_view text = vrk::MemoryFile::Text();
     std::vector<std::string> lines;
-    for (size_t end = taken; end < size; ++end) {
-      if (buffer[end] != '\n') continue;
-      lines.emplace_back(buffer + taken, end - taken);
+    for (size_t end = taken; end < text.size(); ++end) {
+      if (text[end] != '\n') continue;
+      lines.emplace_back(text.substr(taken, end - taken));
       taken = end + 1;
     }
     return lines;
   }
 
  private:
-  char* buffer = nullptr;
-  size_t size = 0;
   size_t taken = 0;
-  std::FILE* file;
 };
 
 // How often part occurs in text (a trace, say).

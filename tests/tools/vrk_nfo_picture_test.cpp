@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_logo.h"
+#include "gif_codec.h"
 #include "hosts/dac_colour.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/text_panel.h"

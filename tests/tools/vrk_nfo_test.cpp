@@ -1,5 +1,6 @@
 #include <png.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "data_file_check.h"
 #include "gif_logo.h"
 #include "resources/logo_stream_builder.h"
+#include "screen_glyphs.h"
 #include "vrk_nfo_fixture.h"
 
 namespace vrk::test {
@@ -69,8 +71,10 @@ TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   for (const Encoder& encoder : encoders) {
     SCOPED_TRACE(encoder.name);
     ASSERT_EQ(Run("cd '" + directory.Path().string() + "' && " + encoder.command).status, 0);
-    const DecodedGif expected = nfo::DecodeGif(SlurpBytes(directory.Path() / "encoded.gif"));
-    ASSERT_EQ(expected.error, "");
+    const vrk::Result<DecodedGif> decoded =
+        nfo::DecodeGif(SlurpBytes(directory.Path() / "encoded.gif"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const DecodedGif& expected = *decoded;
     // Encoders may reorder the colour table, so compare colours, not indices.
     for (size_t i = 0; i < LogoSize; ++i) {
       for (int c = 0; c < 3; ++c) {
@@ -103,9 +107,9 @@ TEST_F(VrkNfoTest, DefaultDataFileChecksCleanAndExtractsToIndexedPngAndPsf2) {
       0);
 
   const std::vector<uint8_t> file = SlurpBytes(nfo);
-  const nfo::FontResult font = nfo::ReadConsoleFont(directory.Path() / "font.psf");
-  ASSERT_EQ(font.error, "");
-  for (size_t i = 0; i < FontSize; ++i) ASSERT_EQ(font.font[i], file[i] ^ FontKey) << i;
+  const vrk::Result<nfo::ConsoleFont> font = nfo::ReadConsoleFont(directory.Path() / "font.psf");
+  ASSERT_TRUE(font.ok()) << font.error();
+  for (size_t i = 0; i < FontSize; ++i) ASSERT_EQ(font->font[i], file[i] ^ FontKey) << i;
 
   const std::vector<uint8_t> png = SlurpBytes(directory.Path() / "logo.png");
   ASSERT_GT(png.size(), 26u);
@@ -238,37 +242,59 @@ std::vector<uint8_t> ReversedPsf2(bool withTable, char32_t leaveOut) {
 }
 
 TEST_F(VrkNfoTest, FontsAreMappedToCodePage437ThroughTheirUnicodeTable) {
-  const nfo::FontResult mapped = nfo::ParseConsoleFont(ReversedPsf2(true, 0));
-  ASSERT_EQ(mapped.error, "");
-  EXPECT_TRUE(mapped.mappedThroughUnicode);
-  EXPECT_EQ(mapped.font[16 * 'A'], 'A');
-  EXPECT_EQ(mapped.font[16 * 'A' + 15], 'A');
-  EXPECT_EQ(mapped.font[16 * 0x19], 'v');
-  EXPECT_EQ(mapped.font[16 * 0xE1], 'B');
+  const vrk::Result<nfo::ConsoleFont> mapped = nfo::ParseConsoleFont(ReversedPsf2(true, 0));
+  ASSERT_TRUE(mapped.ok()) << mapped.error();
+  ASSERT_TRUE(nfo::RequireScreenGlyphs(*mapped).ok());
+  EXPECT_TRUE(mapped->mappedThroughUnicode);
+  EXPECT_EQ(mapped->font[16 * 'A'], 'A');
+  EXPECT_EQ(mapped->font[16 * 'A' + 15], 'A');
+  EXPECT_EQ(mapped->font[16 * 0x19], 'v');
+  EXPECT_EQ(mapped->font[16 * 0xE1], 'B');
 
-  const nfo::FontResult missing = nfo::ParseConsoleFont(ReversedPsf2(true, 'Q'));
-  EXPECT_NE(missing.error.find("no glyph for 0x51 (U+0051)"), std::string::npos) << missing.error;
-  const nfo::FontResult ownOrder = nfo::ParseConsoleFont(ReversedPsf2(false, 0));
-  EXPECT_NE(ownOrder.error.find("0xE1"), std::string::npos);  // only 128 glyphs
-  EXPECT_EQ(ownOrder.font[16 * 'A'], 127 - 'A');
+  const vrk::Status missing =
+      nfo::RequireScreenGlyphs(*nfo::ParseConsoleFont(ReversedPsf2(true, 'Q')));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("no glyph for 0x51 (U+0051)"), std::string::npos)
+      << missing.error();
+  const vrk::Result<nfo::ConsoleFont> ownOrder = nfo::ParseConsoleFont(ReversedPsf2(false, 0));
+  ASSERT_TRUE(ownOrder.ok()) << ownOrder.error();
+  const vrk::Status ownOrderMissing = nfo::RequireScreenGlyphs(*ownOrder);
+  ASSERT_FALSE(ownOrderMissing.ok());
+  EXPECT_NE(ownOrderMissing.error().find("0xE1"), std::string::npos);  // only 128 glyphs
+  EXPECT_EQ(ownOrder->font[16 * 'A'], 127 - 'A');
 }
 
 TEST_F(VrkNfoTest, DebianFontsLoadGzippedOrNotAndOtherSizesAreRefused) {
-  const nfo::FontResult gzipped = nfo::ReadConsoleFont(DefaultFont);
-  ASSERT_EQ(gzipped.error, "");
+  const vrk::Result<nfo::ConsoleFont> gzipped = nfo::ReadConsoleFont(DefaultFont);
+  ASSERT_TRUE(gzipped.ok()) << gzipped.error();
   ASSERT_EQ(Run("gzip -dc " + DefaultFont + " > " + Path("plain.psf")).status, 0);
-  const nfo::FontResult plain = nfo::ReadConsoleFont(directory.Path() / "plain.psf");
-  EXPECT_EQ(plain.font, gzipped.font);
-  EXPECT_EQ(nfo::ParseConsoleFont(nfo::WritePsf2(gzipped.font)).font, gzipped.font);
+  const vrk::Result<nfo::ConsoleFont> plain = nfo::ReadConsoleFont(directory.Path() / "plain.psf");
+  ASSERT_TRUE(plain.ok()) << plain.error();
+  EXPECT_EQ(plain->font, gzipped->font);
+  EXPECT_EQ(nfo::ParseConsoleFont(nfo::WritePsf2(gzipped->font)).value().font, gzipped->font);
 
-  const nfo::FontResult small = nfo::ReadConsoleFont("/usr/share/consolefonts/default8x9.psf.gz");
-  EXPECT_NE(small.error.find("8 x 9; the screen needs 8 x 16"), std::string::npos) << small.error;
+  const vrk::Result<nfo::ConsoleFont> small =
+      nfo::ReadConsoleFont("/usr/share/consolefonts/default8x9.psf.gz");
+  ASSERT_FALSE(small.ok());
+  EXPECT_NE(small.error().find("8 x 9; the screen needs 8 x 16"), std::string::npos)
+      << small.error();
+}
+
+TEST(ScreenGlyphs, AreTheCharactersTheScreenDrawsAndNoMarks) {
+  const std::bitset<GlyphCount> glyphs = nfo::ScreenGlyphs();
+  // The help bar's arrows, the title's sharp s, letters of the title, a topic name and the pages.
+  for (const int drawn : {0x18, 0x19, 0x1D, 0xE1, int{'V'}, int{'M'}, int{'Q'}, int{' '}}) {
+    EXPECT_TRUE(glyphs[drawn]) << drawn;
+  }
+  // Line ends, the topic count and the page marks are structure, never drawn.
+  for (const int mark : {0x00, 0x04, int{'$'}}) EXPECT_FALSE(glyphs[mark]) << mark;
 }
 
 TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
   ASSERT_EQ(Run("head -c 100000000 /dev/zero | gzip -1 > " + Path("bomb.psf.gz")).status, 0);
-  const nfo::FontResult bomb = nfo::ReadConsoleFont(directory.Path() / "bomb.psf.gz");
-  EXPECT_NE(bomb.error.find("too large for a console font"), std::string::npos) << bomb.error;
+  const vrk::Result<nfo::ConsoleFont> bomb = nfo::ReadConsoleFont(directory.Path() / "bomb.psf.gz");
+  ASSERT_FALSE(bomb.ok());
+  EXPECT_NE(bomb.error().find("too large for a console font"), std::string::npos) << bomb.error();
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {

@@ -9,6 +9,7 @@
 
 #include "common/utf8.h"
 #include "machine/cp437.h"
+#include "screen_glyphs.h"
 
 namespace vrk::nfo {
 namespace {
@@ -19,13 +20,6 @@ constexpr uint8_t Psf1Mode512 = 0x01;
 constexpr uint8_t Psf1ModeHasTable = 0x06;
 constexpr uint32_t Psf2HasTable = 0x01;
 constexpr uint32_t Psf2HeaderSize = 32;
-
-// Glyphs the screen's own texts draw: printable ASCII, the three arrows of the help line and the
-// sharp s after the version number.
-bool Needed(uint32_t code) {
-  return (code >= 32 && code <= 126) || code == 0x18 || code == 0x19 || code == 0x1D ||
-         code == 0xE1;
-}
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
@@ -40,7 +34,6 @@ struct Glyphs {
   // For each glyph, the single characters it shows (sequences are left out).
   std::vector<std::vector<char32_t>> characters;
   bool hasTable = false;
-  std::string error;  // empty when the header describes a usable font
 };
 
 std::string Hex(uint32_t value, int digits) {
@@ -93,7 +86,7 @@ void ReadPsf2Table(const std::vector<uint8_t>& b, size_t at, Glyphs& glyphs) {
   }
 }
 
-Glyphs ReadHeader(const std::vector<uint8_t>& b) {
+Result<Glyphs> ReadHeader(const std::vector<uint8_t>& b) {
   Glyphs glyphs;
   if (b.size() >= 4 && std::equal(std::begin(Psf1Magic), std::end(Psf1Magic), b.begin())) {
     glyphs.count = b[2] & Psf1Mode512 ? 512 : 256;
@@ -109,20 +102,18 @@ Glyphs ReadHeader(const std::vector<uint8_t>& b) {
     glyphs.height = Le32(b, 24);
     glyphs.width = Le32(b, 28);
   } else {
-    glyphs.error = "not a PSF1 or PSF2 console font";
-    return glyphs;
+    return Error{"not a PSF1 or PSF2 console font"};
   }
-  if (glyphs.width != 8 || glyphs.height != 16 || glyphs.bytesPerGlyph != 16) {
-    glyphs.error = "the font's glyphs are " + std::to_string(glyphs.width) + " x " +
-                   std::to_string(glyphs.height) + "; the screen needs 8 x 16";
-    return glyphs;
+  if (glyphs.width != GlyphWidth || glyphs.height != GlyphHeight ||
+      glyphs.bytesPerGlyph != GlyphHeight) {
+    return Error{"the font's glyphs are " + std::to_string(glyphs.width) + " x " +
+                 std::to_string(glyphs.height) + "; the screen needs 8 x 16"};
   }
-  if (glyphs.count > 65536 || glyphs.offset + uint64_t{glyphs.count} * 16 > b.size()) {
-    glyphs.error = "the font file is cut short";
-    return glyphs;
+  if (glyphs.count > 65536 || glyphs.offset + uint64_t{glyphs.count} * GlyphHeight > b.size()) {
+    return Error{"the font file is cut short"};
   }
   if (glyphs.hasTable) {
-    const size_t table = glyphs.offset + size_t{glyphs.count} * 16;
+    const size_t table = glyphs.offset + size_t{glyphs.count} * GlyphHeight;
     if (b[0] == Psf1Magic[0])
       ReadPsf1Table(b, table, glyphs);
     else
@@ -131,62 +122,64 @@ Glyphs ReadHeader(const std::vector<uint8_t>& b) {
   return glyphs;
 }
 
-FontResult Failure(std::string error) {
-  FontResult result;
-  result.error = std::move(error);
-  return result;
-}
-
 }  // namespace
 
-FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
-  const Glyphs glyphs = ReadHeader(bytes);
-  if (!glyphs.error.empty()) return Failure(glyphs.error);
-  FontResult result;
+Result<ConsoleFont> ParseConsoleFont(const std::vector<uint8_t>& bytes) {
+  const Result<Glyphs> header = ReadHeader(bytes);
+  if (!header.ok()) return Error{header.error()};
+  const Glyphs& glyphs = header.value();
+  ConsoleFont result;
   result.mappedThroughUnicode = glyphs.hasTable;
 
   // Position in code page 437 -> glyph of the font.
-  std::array<std::optional<uint32_t>, 256> source;
+  std::array<std::optional<uint32_t>, GlyphCount> source;
   if (glyphs.hasTable) {
     std::map<char32_t, uint32_t> glyphOf;
     for (uint32_t glyph = glyphs.count; glyph-- > 0;) {
       for (const char32_t c : glyphs.characters[glyph]) glyphOf[c] = glyph;
     }
-    for (uint32_t code = 0; code < 256; ++code) {
+    for (uint32_t code = 0; code < GlyphCount; ++code) {
       auto found = glyphOf.find(machine::Cp437[code]);
       // The sharp s doubles as a beta; either will do.
       if (found == glyphOf.end() && code == 0xE1) found = glyphOf.find(U'\u03B2');
       if (found != glyphOf.end()) source[code] = found->second;
     }
   } else {
-    for (uint32_t code = 0; code < std::min<uint32_t>(256, glyphs.count); ++code) {
+    for (uint32_t code = 0; code < std::min(GlyphCount, glyphs.count); ++code) {
       source[code] = code;
     }
   }
 
-  std::string missing;
-  for (uint32_t code = 0; code < 256; ++code) {
-    if (source[code]) {
-      const auto glyph =
-          bytes.begin() + static_cast<std::ptrdiff_t>(glyphs.offset + *source[code] * 16);
-      std::copy(glyph, glyph + 16, result.font.begin() + code * 16);
-    } else if (Needed(code)) {
-      // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....
-      if (!missing.empty()) missing += ", ";
-      missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(machine::Cp437[code], 4));
-      missing += ')';
-    }
+  for (uint32_t code = 0; code < GlyphCount; ++code) {
+    if (!source[code]) continue;
+    const auto glyph =
+        bytes.begin() + static_cast<std::ptrdiff_t>(glyphs.offset + *source[code] * GlyphHeight);
+    std::copy(glyph, glyph + GlyphHeight, result.font.begin() + GlyphOffset(code));
+    result.present.set(code);
   }
-  if (!missing.empty()) result.error = "the font has no glyph for " + missing;
   return result;
+}
+
+Status RequireScreenGlyphs(const ConsoleFont& font) {
+  const std::bitset<GlyphCount> missingGlyphs = ScreenGlyphs() & ~font.present;
+  if (missingGlyphs.none()) return {};
+  std::string missing;
+  for (uint32_t code = 0; code < GlyphCount; ++code) {
+    if (!missingGlyphs[code]) continue;
+    // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....
+    if (!missing.empty()) missing += ", ";
+    missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(machine::Cp437[code], 4));
+    missing += ')';
+  }
+  return Error{"the font has no glyph for " + missing};
 }
 
 constexpr size_t MaxFontFileSize = 4 * 1024 * 1024;
 
-FontResult ReadConsoleFont(const std::filesystem::path& path) {
+Result<ConsoleFont> ReadConsoleFont(const std::filesystem::path& path) {
   // gzread reads a plain file as it is, so one path serves both.
   gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return Failure("cannot open '" + path.string() + "'");
+  if (file == nullptr) return Error{"cannot open '" + path.string() + "'"};
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   int got = 0;
@@ -194,14 +187,17 @@ FontResult ReadConsoleFont(const std::filesystem::path& path) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   const bool failed = got < 0;
   gzclose(file);
-  if (failed) return Failure("cannot read '" + path.string() + "'");
+  if (failed) return Error{"cannot read '" + path.string() + "'"};
   // A small gzip file can unpack to gigabytes; no console font comes near this size.
   if (bytes.size() > MaxFontFileSize) {
-    return Failure(path.string() + " is too large for a console font");
+    return Error{path.string() + " is too large for a console font"};
   }
-  FontResult result = ParseConsoleFont(bytes);
-  if (!result.error.empty()) result.error = path.string() + ": " + result.error;
-  return result;
+  Result<ConsoleFont> font = ParseConsoleFont(bytes);
+  if (!font.ok()) return Error{path.string() + ": " + font.error()};
+  if (const Status complete = RequireScreenGlyphs(*font); !complete.ok()) {
+    return Error{path.string() + ": " + complete.error()};
+  }
+  return font;
 }
 
 std::vector<uint8_t> WritePsf2(const FontBytes& font) {
@@ -211,7 +207,9 @@ std::vector<uint8_t> WritePsf2(const FontBytes& font) {
   auto le32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  for (const uint32_t field : {0u, Psf2HeaderSize, Psf2HasTable, 256u, 16u, 16u, 8u}) le32(field);
+  for (const uint32_t field :
+       {0u, Psf2HeaderSize, Psf2HasTable, GlyphCount, GlyphHeight, GlyphHeight, GlyphWidth})
+    le32(field);
   out.insert(out.end(), font.begin(), font.end());
   for (const char32_t c : machine::Cp437) {
     AppendUtf8(out, c);  // then the end of the glyph's entry

@@ -218,8 +218,8 @@ std::vector<Problem> CheckLogoStream(std::span<const uint8_t> stream, uint64_t s
 
 std::vector<Problem> CheckDataFile(std::span<const uint8_t> file) {
   if (file.size() < FontSize) {
-    return {
-        {file.size(), "the file ends inside the font (" + Number(file.size()) + " of 4096 bytes)"}};
+    return {{file.size(), "the file ends inside the font (" + Number(file.size()) + " of " +
+                              Number(FontSize) + " bytes)"}};
   }
   return CheckLogoStream(file.subspan(FontSize), FontSize);
 }

@@ -1,7 +1,5 @@
 #include "data_file_layout.h"
 
-#include "resources/data_file.h"
-
 namespace vrk::nfo {
 
 std::vector<uint8_t> DataFileBytes(const FontBytes& font, std::span<const uint8_t> logoStream) {
@@ -9,6 +7,12 @@ std::vector<uint8_t> DataFileBytes(const FontBytes& font, std::span<const uint8_
   for (uint8_t& byte : file) byte ^= FontKey;
   file.insert(file.end(), logoStream.begin(), logoStream.end());
   return file;
+}
+
+FontBytes DataFileFont(std::span<const uint8_t> file) {
+  FontBytes font{};
+  for (size_t i = 0; i < font.size(); ++i) font[i] = file[i] ^ FontKey;
+  return font;
 }
 
 std::vector<uint8_t> GifOfLogoStream(std::span<const uint8_t> logoStream) {

@@ -7,17 +7,24 @@
 #include <vector>
 
 namespace vrk::nfo {
+namespace {
 
-std::string WriteIndexedPng(const std::filesystem::path& path, uint32_t width, uint32_t height,
-                            std::span<const uint8_t> pixels, const std::array<uint8_t, 768>& rgb) {
+Error CannotWrite(const std::filesystem::path& path) {
+  return Error{"cannot write '" + path.string() + "'"};
+}
+
+}  // namespace
+
+Status WriteIndexedPng(const std::filesystem::path& path, uint32_t width, uint32_t height,
+                       std::span<const uint8_t> pixels, const std::array<uint8_t, 768>& rgb) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                              std::fclose);
-  if (!file) return "cannot write '" + path.string() + "'";
+  if (!file) return CannotWrite(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return "cannot write '" + path.string() + "'";
+    return CannotWrite(path);
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -32,7 +39,7 @@ std::string WriteIndexedPng(const std::filesystem::path& path, uint32_t width, u
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return "cannot write '" + path.string() + "'";
+  if (std::fflush(file.get()) != 0) return CannotWrite(path);
   return {};
 }
 

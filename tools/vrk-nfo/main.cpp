@@ -24,6 +24,9 @@
 namespace {
 
 using namespace vrk::nfo;
+using vrk::Error;
+using vrk::Result;
+using vrk::Status;
 
 constexpr int Ok = 0;
 constexpr int Failed = 1;  // the input is unusable or the check found problems
@@ -89,25 +92,19 @@ int Fail(const std::string& message, int status = Failed) {
   return status;
 }
 
-struct FileBytes {
-  std::vector<uint8_t> bytes{};
-  std::string error{};  // empty on success
-};
-
-FileBytes ReadFile(const std::filesystem::path& path) {
-  const std::string error = "cannot read '" + path.string() + "'";
+Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
+  const Error error{"cannot read '" + path.string() + "'"};
   std::ifstream file(path, std::ios::binary);
-  if (!file) return {.error = error};
+  if (!file) return error;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                              std::istreambuf_iterator<char>());
-  if (file.bad()) return {.error = error};
-  return {.bytes = std::move(bytes)};
+  if (file.bad()) return error;
+  return bytes;
 }
 
-// Written beside the target and renamed over it, so a failed write leaves no half file. The error
-// message, empty on success.
-std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const std::string error = "cannot write '" + path.string() + "'";
+// Written beside the target and renamed over it, so a failed write leaves no half file.
+Status WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const Error error{"cannot write '" + path.string() + "'"};
   const std::filesystem::path temporary = path.string() + ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -121,14 +118,14 @@ std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t
   }
   std::error_code renameError;
   std::filesystem::rename(temporary, path, renameError);
-  return renameError ? error : "";
+  if (renameError) return error;
+  return {};
 }
 
 // Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
 struct Arguments {
   std::vector<std::string> positional;
   std::vector<std::pair<std::string, std::string>> options;
-  std::string error;
 
   std::optional<std::string> Option(const std::string& name) const {
     for (const auto& [key, value] : options) {
@@ -138,7 +135,8 @@ struct Arguments {
   }
 };
 
-Arguments Parse(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+Result<Arguments> Parse(const std::vector<std::string>& args,
+                        const std::vector<std::string>& known) {
   Arguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i].size() > 1 && args[i][0] == '-') {
@@ -150,12 +148,10 @@ Arguments Parse(const std::vector<std::string>& args, const std::vector<std::str
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        parsed.error = "option " + name + " needs a value";
-        return parsed;
+        return Error{"option " + name + " needs a value"};
       }
       if (std::find(known.begin(), known.end(), name) == known.end()) {
-        parsed.error = "unknown option " + name;
-        return parsed;
+        return Error{"unknown option " + name};
       }
       parsed.options.emplace_back(name, value);
     } else {
@@ -200,38 +196,38 @@ int Build(const Arguments& args) {
     options.dither = *parsed;
   }
   if (const auto coloursPath = args.Option("--colours")) {
-    const RoleColoursResult colours = ReadRoleColours(*coloursPath);
-    if (!colours.error.empty()) return Fail(colours.error);
-    options.colours = colours.colours;
+    const Result<RoleColours> colours = ReadRoleColours(*coloursPath);
+    if (!colours.ok()) return Fail(colours.error());
+    options.colours = *colours;
   }
 
-  const FontResult font = ReadConsoleFont(*fontPath);
-  if (!font.error.empty()) return Fail(font.error);
-  const FileBytes picture = ReadFile(*logoPath);
-  if (!picture.error.empty()) return Fail(picture.error);
-  const PictureLogo logo = MakePictureLogo(picture.bytes, options);
-  if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
-  for (const std::string& warning : logo.warnings) {
+  const Result<ConsoleFont> font = ReadConsoleFont(*fontPath);
+  if (!font.ok()) return Fail(font.error());
+  const Result<std::vector<uint8_t>> picture = ReadFile(*logoPath);
+  if (!picture.ok()) return Fail(picture.error());
+  const Result<PictureLogo> logo = MakePictureLogo(*picture, options);
+  if (!logo.ok()) return Fail(*logoPath + ": " + logo.error());
+  for (const std::string& warning : logo->warnings) {
     std::fprintf(stderr, "vrk-nfo: warning: %s\n", warning.c_str());
   }
 
-  const std::vector<uint8_t> file = DataFileBytes(font.font, logo.stream);
-  if (const std::string error = WriteFile(*outPath, file); !error.empty()) {
-    return Fail(error, CannotWrite);
+  const std::vector<uint8_t> file = DataFileBytes(font->font, logo->stream);
+  if (const Status written = WriteFile(*outPath, file); !written.ok()) {
+    return Fail(written.error(), CannotWrite);
   }
   std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
-              font.mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
-                                        : "taken in its own order",
-              logo.made.c_str(), file.size());
+              font->mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
+                                         : "taken in its own order",
+              logo->made.c_str(), file.size());
   return Ok;
 }
 
 int Check(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
   const std::string& path = args.positional[0];
-  const FileBytes file = ReadFile(path);
-  if (!file.error.empty()) return Fail(file.error);
-  const std::vector<Problem> problems = CheckDataFile(file.bytes);
+  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  if (!file.ok()) return Fail(file.error());
+  const std::vector<Problem> problems = CheckDataFile(*file);
   for (const Problem& problem : problems) {
     std::printf("%s: offset %llu: %s\n", path.c_str(),
                 static_cast<unsigned long long>(problem.offset), problem.message.c_str());
@@ -247,24 +243,23 @@ int Extract(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
   const std::string& path = args.positional[0];
-  const FileBytes read = ReadFile(path);
-  if (!read.error.empty()) return Fail(read.error);
-  const std::vector<uint8_t>& file = read.bytes;
+  const Result<std::vector<uint8_t>> read = ReadFile(path);
+  if (!read.ok()) return Fail(read.error());
+  const std::vector<uint8_t>& file = *read;
   if (file.size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
 
   if (fontPath) {
-    FontBytes font{};
-    for (size_t i = 0; i < font.size(); ++i) font[i] = file[i] ^ vrk::FontKey;
-    if (const std::string error = WriteFile(*fontPath, WritePsf2(font)); !error.empty()) {
-      return Fail(error, CannotWrite);
+    if (const Status written = WriteFile(*fontPath, WritePsf2(DataFileFont(file))); !written.ok()) {
+      return Fail(written.error(), CannotWrite);
     }
   }
   if (logoPath) {
-    const DecodedGif logo = DecodeGif(GifOfLogoStream(std::span(file).subspan(vrk::FontSize)));
-    if (!logo.error.empty()) return Fail(path + ": " + logo.error);
-    const std::string error =
-        WriteIndexedPng(*logoPath, logo.width, logo.height, logo.pixels, logo.colours);
-    if (!error.empty()) return Fail(error, CannotWrite);
+    const Result<DecodedGif> logo =
+        DecodeGif(GifOfLogoStream(std::span(file).subspan(vrk::FontSize)));
+    if (!logo.ok()) return Fail(path + ": " + logo.error());
+    const Status written =
+        WriteIndexedPng(*logoPath, logo->width, logo->height, logo->pixels, logo->colours);
+    if (!written.ok()) return Fail(written.error(), CannotWrite);
   }
   return Ok;
 }
@@ -277,15 +272,28 @@ int PreviewCommand(const Arguments& args) {
     return Usage("--keys: " + parsed.error());
   }
   const std::string& path = args.positional[0];
-  const FileBytes file = ReadFile(path);
-  if (!file.error.empty()) return Fail(file.error);
-  const vrk::Result<std::vector<uint8_t>> png = Preview(file.bytes, keys);
-  if (!png) return Fail(path + ": " + png.error());
-  if (const std::string error = WriteFile(*outPath, *png); !error.empty()) {
-    return Fail(error, CannotWrite);
+  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  if (!file.ok()) return Fail(file.error());
+  const Result<std::vector<uint8_t>> png = Preview(*file, keys);
+  if (!png.ok()) return Fail(path + ": " + png.error());
+  if (const Status written = WriteFile(*outPath, *png); !written.ok()) {
+    return Fail(written.error(), CannotWrite);
   }
   return Ok;
 }
+
+// Each command with the options it takes.
+struct Command {
+  const char* name;
+  std::vector<std::string> options;
+  int (*run)(const Arguments&);
+};
+const std::vector<Command> Commands = {
+    {"build", {"--font", "--logo", "-o", "--fit", "--dither", "--colours"}, Build},
+    {"check", {}, Check},
+    {"extract", {"--logo", "--font"}, Extract},
+    {"preview", {"-o", "--keys"}, PreviewCommand},
+};
 
 }  // namespace
 
@@ -305,22 +313,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText, stdout);
     return Ok;
   }
-  if (args[0] == "build") {
-    const Arguments parsed =
-        Parse(rest, {"--font", "--logo", "-o", "--fit", "--dither", "--colours"});
-    return parsed.error.empty() ? Build(parsed) : Usage(parsed.error);
-  }
-  if (args[0] == "check") {
-    const Arguments parsed = Parse(rest, {});
-    return parsed.error.empty() ? Check(parsed) : Usage(parsed.error);
-  }
-  if (args[0] == "extract") {
-    const Arguments parsed = Parse(rest, {"--logo", "--font"});
-    return parsed.error.empty() ? Extract(parsed) : Usage(parsed.error);
-  }
-  if (args[0] == "preview") {
-    const Arguments parsed = Parse(rest, {"-o", "--keys"});
-    return parsed.error.empty() ? PreviewCommand(parsed) : Usage(parsed.error);
+  for (const Command& command : Commands) {
+    if (args[0] != command.name) continue;
+    const Result<Arguments> parsed = Parse(rest, command.options);
+    return parsed.ok() ? command.run(*parsed) : Usage(parsed.error());
   }
   if (args[0] == "site") return RunSite(rest);
   return Usage("unknown command '" + args[0] + "'");

@@ -106,27 +106,26 @@ std::vector<uint8_t> Fitted(std::span<const uint8_t> bytes, const VImage& header
 
 }  // namespace
 
-Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background) {
+Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background) {
+  if (!StartVips()) return Error{"cannot start libvips"};
   Picture picture;
-  if (!StartVips()) {
-    picture.error = "cannot start libvips";
-    return picture;
-  }
+  std::string error;
   try {
     const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
     picture.sourceWidth = static_cast<uint32_t>(header.width());
     picture.sourceHeight = static_cast<uint32_t>(header.height());
     picture.format = FormatOf(header);
-    picture.error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
-    if (picture.error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
-  } catch (const vips::VError& error) {
-    picture.error = VipsError(error);
+    error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
+    if (error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
+  } catch (const vips::VError& vipsError) {
+    error = VipsError(vipsError);
   }
-  if (picture.error.empty() && picture.rgb.size() != size_t{LogoSize} * 3) {
-    picture.error = "libvips made a picture of the wrong size";
+  if (error.empty() && picture.rgb.size() != size_t{LogoSize} * 3) {
+    error = "libvips made a picture of the wrong size";
   }
   std::vector<std::string> noticed = TakeWarnings();
-  if (picture.error.empty()) picture.warnings = std::move(noticed);
+  if (!error.empty()) return Error{error};
+  picture.warnings = std::move(noticed);
   return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "role_colours.h"
 
 namespace vrk::nfo {
@@ -23,12 +24,11 @@ struct Picture {
   uint32_t sourceHeight = 0;
   std::string format;                 // what it was read as: "jpeg", "png", ...
   std::vector<std::string> warnings;  // what libvips noticed, such as damaged data
-  std::string error;
 };
 
 // Any picture libvips reads of at most MaxPicturePixels (pixel_limit.h), turned upright,
 // colour-managed to sRGB, resized to fit, and flattened onto the background colour where it is
 // transparent.
-Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
+Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
 
 }  // namespace vrk::nfo

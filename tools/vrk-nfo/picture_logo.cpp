@@ -44,16 +44,9 @@ std::string Quantised(const Picture& picture, const LogoOptions& options) {
   return text;
 }
 
-PictureLogo Failure(std::string error) {
-  PictureLogo logo;
-  logo.error = std::move(error);
-  return logo;
-}
-
 PictureLogo Finished(LogoStream stream, const std::array<uint8_t, 768>& colours, std::string made,
                      std::vector<std::string> warnings) {
-  if (!stream.error.empty()) return Failure(stream.error);
-  PictureLogo logo{std::move(stream.bytes), colours, std::move(made), std::move(warnings), {}};
+  PictureLogo logo{std::move(stream.bytes), colours, std::move(made), std::move(warnings)};
   const std::vector<std::string> contrast = ContrastWarnings(colours);
   logo.warnings.insert(logo.warnings.end(), contrast.begin(), contrast.end());
   return logo;
@@ -61,25 +54,27 @@ PictureLogo Finished(LogoStream stream, const std::array<uint8_t, 768>& colours,
 
 }  // namespace
 
-PictureLogo MakePictureLogo(std::span<const uint8_t> bytes, const LogoOptions& options) {
+Result<PictureLogo> MakePictureLogo(std::span<const uint8_t> bytes, const LogoOptions& options) {
   if (IsGif(bytes)) {
     // A broken GIF is reported as giflib finds it; libvips' reader would only guess further.
-    const DecodedGif gif = DecodeGif(bytes);
-    if (!gif.error.empty()) return Failure(gif.error);
-    if (KeepsItsTable(gif) && !options.colours) {
-      LogoStream stream = MakeLogoStream(bytes);
-      const std::string made = stream.copied ? "copied unchanged" : "re-encoded";
-      return Finished(std::move(stream), gif.colours, made, UnsetRoleWarnings(gif));
+    const Result<DecodedGif> gif = DecodeGif(bytes);
+    if (!gif.ok()) return Error{gif.error()};
+    if (KeepsItsTable(*gif) && !options.colours) {
+      Result<LogoStream> stream = MakeLogoStream(bytes);
+      if (!stream.ok()) return Error{stream.error()};
+      const std::string made = stream->copied ? "copied unchanged" : "re-encoded";
+      return Finished(std::move(stream).value(), gif->colours, made, UnsetRoleWarnings(*gif));
     }
   }
   const RoleColours roles = options.colours.value_or(DefaultRoleColours);
-  const Picture picture = LoadPicture(bytes, options.fit, RoleColour(roles, ScreenBackground));
-  if (!picture.error.empty()) return Failure("cannot read the picture: " + picture.error);
-  const DecodedGif logo = QuantiseLogo(picture.rgb, roles, options.dither);
-  if (!logo.error.empty()) return Failure(logo.error);
+  const Result<Picture> picture =
+      LoadPicture(bytes, options.fit, RoleColour(roles, ScreenBackground));
+  if (!picture.ok()) return Error{"cannot read the picture: " + picture.error()};
+  const Result<DecodedGif> logo = QuantiseLogo(picture->rgb, roles, options.dither);
+  if (!logo.ok()) return Error{logo.error()};
   std::vector<std::string> noticed;
-  for (const std::string& warning : picture.warnings) noticed.push_back("libvips: " + warning);
-  return Finished(EncodeLogoStream(logo), logo.colours, Quantised(picture, options), noticed);
+  for (const std::string& warning : picture->warnings) noticed.push_back("libvips: " + warning);
+  return Finished(EncodeLogoStream(*logo), logo->colours, Quantised(*picture, options), noticed);
 }
 
 }  // namespace vrk::nfo

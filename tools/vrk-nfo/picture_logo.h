@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "picture.h"
 #include "role_colours.h"
 
@@ -23,12 +24,11 @@ struct PictureLogo {
   std::array<uint8_t, 768> colours{};  // the screen's palette
   std::string made;                    // how: "copied unchanged", "quantised from ...", ...
   std::vector<std::string> warnings;   // what would make the screen hard to read
-  std::string error;
 };
 
 // The logo stream of a data file from any picture. A 400 x 200 GIF with a table of 256 colours
 // keeps its table, unless the user gives the role colours; any other picture is fitted to
 // 400 x 200 and quantised to the role colours and 249 of its own.
-PictureLogo MakePictureLogo(std::span<const uint8_t> picture, const LogoOptions& options);
+Result<PictureLogo> MakePictureLogo(std::span<const uint8_t> picture, const LogoOptions& options);
 
 }  // namespace vrk::nfo

@@ -18,7 +18,7 @@ struct Deleter {
 };
 using Attributes = std::unique_ptr<liq_attr, Deleter<liq_attr, liq_attr_destroy>>;
 using Image = std::unique_ptr<liq_image, Deleter<liq_image, liq_image_destroy>>;
-using Result = std::unique_ptr<liq_result, Deleter<liq_result, liq_result_destroy>>;
+using Remapping = std::unique_ptr<liq_result, Deleter<liq_result, liq_result_destroy>>;
 
 constexpr size_t FreeEntries = 256 - Roles.size();
 // The quantiser may round a fixed colour's components by a step or two on their way back.
@@ -32,12 +32,6 @@ void UseOneThread() {
   using SetThreads = void (*)(int);
   const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
   if (setThreads != nullptr) setThreads(1);
-}
-
-DecodedGif Failure(std::string error) {
-  DecodedGif failed;
-  failed.error = std::move(error);
-  return failed;
 }
 
 std::vector<Rgb> DistinctColours(const RoleColours& roles) {
@@ -99,35 +93,36 @@ std::optional<std::array<uint8_t, 256>> Placement(const liq_palette& palette,
 
 }  // namespace
 
-DecodedGif QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours& roles, float dither) {
+Result<DecodedGif> QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours& roles,
+                                float dither) {
   std::vector<uint8_t> rgba(size_t{LogoSize} * 4, 255);
   for (size_t i = 0; i < LogoSize; ++i) std::copy_n(&rgb[3 * i], 3, &rgba[4 * i]);
 
   UseOneThread();
   const std::vector<Rgb> fixed = DistinctColours(roles);
   const Attributes attributes(liq_attr_create());
-  if (!attributes) return Failure("libimagequant cannot start");
+  if (!attributes) return Error{"libimagequant cannot start"};
   liq_set_max_colors(attributes.get(), static_cast<int>(FreeEntries + fixed.size()));
   const Image image(liq_image_create_rgba(attributes.get(), rgba.data(), LogoWidth, LogoHeight, 0));
-  if (!image) return Failure("libimagequant cannot take the picture");
+  if (!image) return Error{"libimagequant cannot take the picture"};
   for (const Rgb& colour : fixed) {
     liq_image_add_fixed_color(image.get(), {colour[0], colour[1], colour[2], 255});
   }
   liq_result* quantised = nullptr;
   if (liq_image_quantize(image.get(), attributes.get(), &quantised) != LIQ_OK) {
-    return Failure("libimagequant cannot make a palette for the picture");
+    return Error{"libimagequant cannot make a palette for the picture"};
   }
-  const Result result(quantised);
-  liq_set_dithering_level(result.get(), dither);
+  const Remapping remapping(quantised);
+  liq_set_dithering_level(remapping.get(), dither);
   std::vector<uint8_t> entries(LogoSize);
-  if (liq_write_remapped_image(result.get(), image.get(), entries.data(), entries.size()) !=
+  if (liq_write_remapped_image(remapping.get(), image.get(), entries.data(), entries.size()) !=
       LIQ_OK) {
-    return Failure("libimagequant cannot map the picture to its palette");
+    return Error{"libimagequant cannot map the picture to its palette"};
   }
   // The palette is final only once the picture is mapped.
-  const liq_palette& palette = *liq_get_palette(result.get());
+  const liq_palette& palette = *liq_get_palette(remapping.get());
   const auto placement = Placement(palette, roles);
-  if (!placement) return Failure("libimagequant left out one of the screen's colours");
+  if (!placement) return Error{"libimagequant left out one of the screen's colours"};
 
   DecodedGif logo;
   logo.width = LogoWidth;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "gif_logo.h"
+#include "common/result.h"
+#include "gif_codec.h"
 #include "role_colours.h"
 
 namespace vrk::nfo {
@@ -11,6 +12,7 @@ namespace vrk::nfo {
 // The logo's 256 colours for a 400 x 200 sRGB picture, made with libimagequant: the role colours
 // sit at their own indices, exactly, and the other 249 entries are chosen for the picture. dither
 // runs from 0 (none) to 1 (full).
-DecodedGif QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours& roles, float dither);
+Result<DecodedGif> QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours& roles,
+                                float dither);
 
 }  // namespace vrk::nfo

@@ -48,8 +48,8 @@ bool IsRole(uint8_t index) {
   return RolePosition(index) < Roles.size();
 }
 
-RoleColoursResult ParseRoleColours(std::string_view text) {
-  RoleColoursResult result;
+Result<RoleColours> ParseRoleColours(std::string_view text) {
+  RoleColours colours = DefaultRoleColours;
   size_t lineNumber = 0;
   while (!text.empty()) {
     const size_t end = std::min(text.find('\n'), text.size());
@@ -68,31 +68,25 @@ RoleColoursResult ParseRoleColours(std::string_view text) {
     if (space == std::string_view::npos || numberError != std::errc() ||
         numberEnd != number.data() + number.size() ||
         !ParseHexColour(Trimmed(line.substr(space)), colour)) {
-      result.error = where + "expected 'INDEX #RRGGBB', found '" + std::string(line) + "'";
-      return result;
+      return Error{where + "expected 'INDEX #RRGGBB', found '" + std::string(line) + "'"};
     }
     if (index > 255 || !IsRole(static_cast<uint8_t>(index))) {
-      result.error = where + "colour " + std::to_string(index) +
-                     " has no role on the screen; the roles are " + RoleList();
-      return result;
+      return Error{where + "colour " + std::to_string(index) +
+                   " has no role on the screen; the roles are " + RoleList()};
     }
-    result.colours[RolePosition(static_cast<uint8_t>(index))] = colour;
+    colours[RolePosition(static_cast<uint8_t>(index))] = colour;
   }
-  return result;
+  return colours;
 }
 
-RoleColoursResult ReadRoleColours(const std::filesystem::path& path) {
+Result<RoleColours> ReadRoleColours(const std::filesystem::path& path) {
   std::ifstream file(path);
-  if (!file) {
-    RoleColoursResult result;
-    result.error = "cannot read '" + path.string() + "'";
-    return result;
-  }
+  if (!file) return Error{"cannot read '" + path.string() + "'"};
   std::ostringstream text;
   text << file.rdbuf();
-  RoleColoursResult result = ParseRoleColours(text.str());
-  if (!result.error.empty()) result.error = path.string() + ": " + result.error;
-  return result;
+  Result<RoleColours> colours = ParseRoleColours(text.str());
+  if (!colours.ok()) return Error{path.string() + ": " + colours.error()};
+  return colours;
 }
 
 }  // namespace vrk::nfo

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
+#include "common/result.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/text_panel.h"
 
@@ -46,14 +46,9 @@ inline constexpr RoleColours DefaultRoleColours = {{
 const Rgb& RoleColour(const RoleColours& colours, uint8_t index);
 bool IsRole(uint8_t index);
 
-struct RoleColoursResult {
-  RoleColours colours = DefaultRoleColours;
-  std::string error;
-};
-
 // A colours file: one "INDEX #RRGGBB" line for each role it changes (the others keep the default
 // logo's colour); blank lines and lines that start with '#' are left alone.
-RoleColoursResult ParseRoleColours(std::string_view text);
-RoleColoursResult ReadRoleColours(const std::filesystem::path& path);
+Result<RoleColours> ParseRoleColours(std::string_view text);
+Result<RoleColours> ReadRoleColours(const std::filesystem::path& path);
 
 }  // namespace vrk::nfo

@@ -2,9 +2,9 @@
 // run ends as on DOS, with the screen left in text mode; the page then waits for the user to start
 // it again, and another data file chosen at any time starts a new run with it.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "common/memory_file.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "machine/fault.h"
@@ -21,23 +21,19 @@ struct Run {
 };
 
 Run RunOnce() {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* const console = open_memstream(&text, &size);
+  vrk::MemoryFile console;
   vrk::hosts::WebHost host;
   vrk::machine::Trace trace(nullptr);
   Run run;
   try {
-    run.status = vrk::RunProgram(vrk::machine::Settings{}, host, trace, console);
+    run.status = vrk::RunProgram(vrk::machine::Settings{}, host, trace, console.File());
   } catch (const vrk::hosts::RestartRequest&) {
     run.restarted = true;
   } catch (const vrk::machine::MachineFault& fault) {
-    std::fprintf(console, "vrk-info: internal fault: %s\n", fault.what());
+    std::fprintf(console.File(), "vrk-info: internal fault: %s\n", fault.what());
     run.status = InternalFault;
   }
-  std::fclose(console);
-  run.console.assign(text, size);
-  std::free(text);
+  run.console = console.Text();
   return run;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_logo.h"
+#include "gif_codec.h"
 
 namespace {
 
@@ -57,15 +57,18 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[1], std::ios::binary);
   const std::vector<uint8_t> gif((std::istreambuf_iterator<char>(file)),
                                  std::istreambuf_iterator<char>());
-  const vrk::nfo::DecodedGif logo = vrk::nfo::DecodeGif(gif);
-  if (!logo.error.empty()) return Fail(std::string(argv[1]) + ": " + logo.error);
+  const vrk::Result<vrk::nfo::DecodedGif> decoded = vrk::nfo::DecodeGif(gif);
+  if (!decoded.ok()) return Fail(std::string(argv[1]) + ": " + decoded.error());
+  const vrk::nfo::DecodedGif& logo = *decoded;
   if (logo.width < CropLeft + CropSide || logo.height < CropTop + CropSide) {
     return Fail(std::string(argv[1]) + ": smaller than the icon's square");
   }
   uint32_t size = 0;
   const std::string sizeText = argv[2];
-  const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
-  if (error != std::errc() || end != sizeText.data() + sizeText.size() || size == 0 || size > 1024) {
+  const auto [end, error] =
+      std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
+  if (error != std::errc() || end != sizeText.data() + sizeText.size() || size == 0 ||
+      size > 1024) {
     return Fail("SIZE must be 1 to 1024 pixels");
   }
 

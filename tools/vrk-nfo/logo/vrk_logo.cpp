@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "gif_logo.h"
+#include "gif_codec.h"
 #include "resources/logo_decoder.h"
 #include "role_colours.h"
 
