@@ -181,8 +181,15 @@ FontResult ParseConsoleFont(const std::vector<uint8_t>& bytes) {
 }
 
 constexpr size_t MaxFontFileSize = 4 * 1024 * 1024;
+// The largest font file read, gzipped or not: console fonts are a few kilobytes.
+constexpr uintmax_t MaxFontFileBytes = 1024 * 1024;
 
 FontResult ReadConsoleFont(const std::filesystem::path& path) {
+  std::error_code unknown;
+  if (const uintmax_t size = std::filesystem::file_size(path, unknown);
+      !unknown && size > MaxFontFileBytes) {
+    return Failure("'" + path.string() + "' is larger than the 1 MiB a console font file may be");
+  }
   // gzread reads a plain file as it is, so one path serves both.
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) return Failure("cannot open '" + path.string() + "'");

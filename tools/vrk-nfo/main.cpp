@@ -15,6 +15,7 @@
 #include "gif_logo.h"
 #include "hosts/key_script.h"
 #include "indexed_png.h"
+#include "picture_file.h"
 #include "picture_logo.h"
 #include "preview.h"
 #include "resources/data_file.h"
@@ -199,9 +200,9 @@ int Build(const Arguments& args) {
 
   const FontResult font = ReadConsoleFont(*fontPath);
   if (!font.error.empty()) return Fail(font.error);
-  const FileBytes picture = ReadFile(*logoPath);
-  if (!picture.error.empty()) return Fail(picture.error);
-  const PictureLogo logo = MakePictureLogo(picture.bytes, options);
+  const vrk::Result<std::vector<uint8_t>> picture = ReadPictureFile(*logoPath);
+  if (!picture) return Fail(picture.error());
+  const PictureLogo logo = MakePictureLogo(*picture, options);
   if (!logo.error.empty()) return Fail(*logoPath + ": " + logo.error);
   for (const std::string& warning : logo.warnings) {
     std::fprintf(stderr, "vrk-nfo: warning: %s\n", warning.c_str());

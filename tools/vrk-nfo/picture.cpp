@@ -6,6 +6,7 @@
 #include <utility>
 #include <vips/vips8>
 
+#include "picture_formats.h"
 #include "pixel_limit.h"
 #include "resources/logo_decoder.h"
 
@@ -36,6 +37,7 @@ bool StartVips() {
     if (VIPS_INIT("vrk-nfo") != 0) return false;
     // One picture per run: nothing gained by keeping operations around.
     vips_cache_set_max(0);
+    AllowOnlyPictureReaders();
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, CollectWarning, nullptr);
     return true;
   }();
@@ -112,6 +114,11 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
     picture.error = "cannot start libvips";
     return picture;
   }
+  if (!AllowedReaderTakes(bytes)) {
+    TakeWarnings();
+    picture.error = RefusedFormatError(bytes);
+    return picture;
+  }
   try {
     const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
     picture.sourceWidth = static_cast<uint32_t>(header.width());
@@ -120,7 +127,9 @@ Picture LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& backgrou
     picture.error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
     if (picture.error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
   } catch (const vips::VError& error) {
-    picture.error = VipsError(error);
+    const std::string reason = VipsError(error);
+    // libvips preferred a blocked reader to the allowed one that takes the picture too.
+    picture.error = reason == "operation is blocked" ? RefusedFormatError(bytes) : reason;
   }
   if (picture.error.empty() && picture.rgb.size() != size_t{LogoSize} * 3) {
     picture.error = "libvips made a picture of the wrong size";
