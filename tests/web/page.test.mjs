@@ -137,15 +137,15 @@ async function assertMissing(page, cause) {
 
 test('a data file that cannot be had ends with status 6 and its cause on the screen', async () => {
   const cases = [
-    { nfo: 'javascript:alert(1)', cause: /http and https addresses only, not "javascript:alert\(1\)"/ },
-    { nfo: 'data:,AAAA', cause: /http and https addresses only, not "data:,AAAA"/ },
-    { nfo: '../../files/missing.nfo', cause: /files\/missing\.nfo could not be fetched: the server answered 404/ },
-    { nfo: '../../files/huge.nfo', cause: /files\/huge\.nfo is larger than the 16 MiB the page reads/ },
-    { nfo: 'http://127.0.0.1:1/VRK.NFO', cause: /could not be fetched: the network or the server refused it/ },
+    { nfo: 'javascript:alert(1)', cause: /https addresses only, not "javascript:alert\(1\)"\.$/ },
+    { nfo: 'data:,AAAA', cause: /https addresses only, not "data:,AAAA"\.$/ },
+    { nfo: '../../files/missing.nfo', cause: /missing\.nfo could not be fetched: the server answered 404/ },
+    { nfo: '../../files/huge.nfo', cause: /huge\.nfo is larger than the 16 MiB the page reads\.$/ },
+    { nfo: 'http://127.0.0.1:1/VRK.NFO', cause: /could not be fetched: the network or the server refused/ },
   ];
   for (const { nfo, cause } of cases) {
     await test(nfo, async () => {
-      // The browser reports a failed fetch in the console itself; only this page's own errors count.
+      // The browser reports a failed fetch in the console itself; only the page's own errors count.
       const fetchErrors = [];
       const page = await openPage(browser, pageUrl(`?nfo=${encodeURIComponent(nfo)}`), fetchErrors);
       await assertMissing(page, cause);

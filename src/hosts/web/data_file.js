@@ -39,8 +39,8 @@ var VrkDataFile = (() => {
       url = new URL(address, location.href);
     } catch {}
     if (url === null || (url.protocol !== 'http:' && url.protocol !== 'https:')) {
-      const refused = `The page reads data files from http and https addresses only, not "${address}".`;
-      return { cause: refused };
+      const only = 'The page reads data files from http and https addresses only';
+      return { cause: `${only}, not "${address}".` };
     }
     const name = `The data file ${url.href}`;
     let response;

@@ -1,6 +1,7 @@
 // The page around the emulated screen: the canvas and its size, the text screen the program ends
 // on, keys, touches, fullscreen, the data file (read by data_file.js), and the state
-// (document.body.dataset) that people and tests can read. The web host reaches it through web_page_library.js.
+// (document.body.dataset) that people and tests can read. The web host reaches it through
+// web_page_library.js.
 var VrkPage = (() => {
   const ScreenWidth = 640;
   const ScreenHeight = 480;
