@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string list(reinterpret_cast<const char*>(data), size);
-  const vrk::hosts::KeyScript script = vrk::hosts::ParseKeyScript(list);
+  const vrk::Result<std::vector<vrk::hosts::KeyBytes>> script = vrk::hosts::ParseKeyScript(list);
   // Every key the parser accepts sends at least one byte to the keyboard controller.
-  if (script.error.empty()) {
-    for (const vrk::hosts::KeyBytes& key : script.keys) {
+  if (script.ok()) {
+    for (const vrk::hosts::KeyBytes& key : *script) {
       if (key.empty()) std::abort();
     }
   }

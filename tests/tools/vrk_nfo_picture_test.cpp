@@ -1,6 +1,7 @@
 // vrk-nfo build from pictures of any format and size, through the real tool, and the screens the
 // viewer shows for them.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,63 @@ TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) 
     EXPECT_NE(kept.err.find(warning), std::string::npos) << kept.err;
   }
   EXPECT_EQ(kept.err.find("text (0) is unset"), std::string::npos) << kept.err;
+}
+
+// Besides the three formats above, the other two named ones and SVG.
+TEST_F(PictureTest, WebPTiffAndSvgBuild) {
+  Make("photo.webp", "-size 120x80 -seed 5 plasma:");
+  Make("photo.tif", "-size 120x80 gradient:red-blue");
+  directory.Write("drawing.svg",
+                  std::string_view("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40'>"
+                                   "<rect width='80' height='40' fill='#3060c0'/></svg>"));
+  for (const char* picture : {"photo.webp", "photo.tif", "drawing.svg"}) {
+    SCOPED_TRACE(picture);
+    const CommandResult build = Build(picture);
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_NE(build.out.find("logo quantised from a"), std::string::npos) << build.out;
+  }
+}
+
+// Other formats never reach a reader (the message would name libvips' reader otherwise, such as
+// ImageMagick's "magick"), and files too large are refused before they are read.
+TEST_F(PictureTest, OtherFormatsAndHugeFilesAreRefusedUnread) {
+  Make("picture.bmp", "-size 40x20 xc:red");
+  directory.Write("picture.pdf", std::string_view("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n"
+                                                  "trailer << /Root 1 0 R >>\n%%EOF\n"));
+  directory.Write("picture.xyz", std::string_view("no picture format starts like this\n"));
+  const auto sparse = [this](const char* name, uintmax_t size) {
+    directory.Write(name, std::string_view("\x89PNG\r\n\x1a\n"));
+    std::filesystem::resize_file(directory.Path() / name, size);
+  };
+  sparse("huge.png", (uintmax_t{256} << 20) + 1);
+  sparse("huge.psf", (uintmax_t{1} << 20) + 1);
+  const std::string reads =
+      "is not one vrk-nfo reads (it reads JPEG, PNG, GIF, WebP, TIFF, SVG, HEIF/AVIF); convert it "
+      "to PNG first";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--logo " + Path("picture.bmp"),
+       "picture.bmp: cannot read the picture: its format, BMP, " + reads},
+      {"--logo " + Path("picture.pdf"),
+       "picture.pdf: cannot read the picture: its format, PDF, " + reads},
+      {"--logo " + Path("picture.xyz"),
+       "picture.xyz: cannot read the picture: its format " + reads},
+      {"--logo " + Path("huge.png"), "huge.png' is larger than the 256 MiB a picture may be"},
+      {"--font " + Path("huge.psf") + " --logo " + Path("picture.bmp"),
+       "huge.psf' is larger than the 1 MiB a console font file may be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string font = c.arguments.starts_with("--font") ? "" : "--font " + DefaultFont + " ";
+    const CommandResult build = Nfo("build " + font + c.arguments + " -o " + Path(DataFileName));
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find(c.message + "\n"), std::string::npos) << build.err;
+    EXPECT_EQ(build.err.find('\n'), build.err.size() - 1) << build.err;  // one line, no warning
+    EXPECT_FALSE(std::filesystem::exists(directory.Path() / DataFileName));
+  }
 }
 
 // The preview is the viewer's own screenshot of the file, keys and all.

@@ -3,7 +3,7 @@
 // Usage: node --test page.test.mjs   (VRK_SITE: the site's folder, VRK_INFO: the native viewer)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -14,6 +14,7 @@ const site = process.env.VRK_SITE;
 const viewer = process.env.VRK_INFO;
 const work = mkdtempSync(join(tmpdir(), 'vrk-web-'));
 const errors = [];
+const MaxDataFile = 16 * 1024 * 1024;  // the most of a data file the page reads
 let server;
 let browser;
 
@@ -21,6 +22,8 @@ before(async () => {
   copyFileSync(join(site, 'VRK.NFO'), join(work, 'VRK.NFO'));
   const whole = readFileSync(join(site, 'VRK.NFO'));
   writeFileSync(join(work, 'cut.nfo'), whole.subarray(0, whole.length - 100));
+  writeFileSync(join(work, 'huge.nfo'), '');
+  truncateSync(join(work, 'huge.nfo'), MaxDataFile + 1);
   // From a sub-path, as a site usually is.
   server = await serve({ '/some/where/': site, '/files/': work });
   browser = await launch();
@@ -123,6 +126,47 @@ test('a data file cut short ends with its error line and status 7', async () => 
   await page.close();
 });
 
+// A page whose data file could not be had ends as a missing file does, with the cause under it.
+async function assertMissing(page, cause) {
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '6');
+  const text = await page.$eval('#text', element => element.textContent);
+  assert.match(text, /^ERROR: data file can't be opened\n(.*)\n\nPress a key/);
+  assert.match(text.split('\n')[1], cause);
+}
+
+test('a data file that cannot be had ends with status 6 and its cause on the screen', async () => {
+  const cases = [
+    { nfo: 'javascript:alert(1)', cause: /https addresses only, not "javascript:alert\(1\)"\.$/ },
+    { nfo: 'data:,AAAA', cause: /https addresses only, not "data:,AAAA"\.$/ },
+    { nfo: '../../files/missing.nfo', cause: /missing\.nfo could not be fetched: the server answered 404/ },
+    { nfo: '../../files/huge.nfo', cause: /huge\.nfo is larger than the 16 MiB the page reads\.$/ },
+    { nfo: 'http://127.0.0.1:1/VRK.NFO', cause: /could not be fetched: the network or the server refused/ },
+  ];
+  for (const { nfo, cause } of cases) {
+    await test(nfo, async () => {
+      // The browser reports a failed fetch in the console itself; only the page's own errors count.
+      const fetchErrors = [];
+      const page = await openPage(browser, pageUrl(`?nfo=${encodeURIComponent(nfo)}`), fetchErrors);
+      await assertMissing(page, cause);
+      assert.deepEqual(fetchErrors.filter(error => !/Failed to load resource/.test(error)), []);
+      await page.close();
+    });
+  }
+});
+
+test('a dropped data file over 16 MiB ends with status 6 and its cause on the screen', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  await page.evaluate(size => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([new Uint8Array(size)], 'huge.nfo'));
+    dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, cancelable: true }));
+  }, MaxDataFile + 1);
+  await assertMissing(page, /^The file "huge.nfo" is larger than the 16 MiB the page reads\.$/);
+  await page.close();
+});
+
 test('a data file chosen on the page replaces the one shown, at once', async () => {
   const page = await openPage(browser, pageUrl(), errors);
   await waitForState(page, 'waiting');
@@ -148,6 +192,7 @@ test('on a touch screen a swipe to the right is the Right key, and the Esc butto
   await page.close();
 });
 
+// Among them any the page's Content-Security-Policy reports.
 test('no console errors', () => {
   assert.deepEqual(errors, []);
 });

@@ -175,8 +175,15 @@ Status RequireScreenGlyphs(const ConsoleFont& font) {
 }
 
 constexpr size_t MaxFontFileSize = 4 * 1024 * 1024;
+// The largest font file read, gzipped or not: console fonts are a few kilobytes.
+constexpr uintmax_t MaxFontFileBytes = 1024 * 1024;
 
 Result<ConsoleFont> ReadConsoleFont(const std::filesystem::path& path) {
+  std::error_code unknown;
+  if (const uintmax_t size = std::filesystem::file_size(path, unknown);
+      !unknown && size > MaxFontFileBytes) {
+    return Error{"'" + path.string() + "' is larger than the 1 MiB a console font file may be"};
+  }
   // gzread reads a plain file as it is, so one path serves both.
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) return Error{"cannot open '" + path.string() + "'"};

@@ -15,6 +15,7 @@
 #include "gif_logo.h"
 #include "hosts/key_script.h"
 #include "indexed_png.h"
+#include "picture_file.h"
 #include "picture_logo.h"
 #include "preview.h"
 #include "resources/data_file.h"
@@ -45,8 +46,8 @@ constexpr char UsageText[] =
     "Makes, checks and takes apart the data file of vrk-info.\n"
     "\n"
     "  build    FONT is a Linux console font of 8 x 16 glyphs (PSF1 or PSF2, gzipped or not).\n"
-    "           PICTURE is any picture libvips reads (JPEG, PNG, GIF, WebP, TIFF, ...), of up\n"
-    "           to 100 million pixels; it becomes the 400 x 200 logo, whose 256 colours are\n"
+    "           PICTURE is a JPEG, PNG, GIF, WebP, TIFF, SVG, HEIF or AVIF picture of up to\n"
+    "           100 million pixels; it becomes the 400 x 200 logo, whose 256 colours are\n"
     "           the colours of the whole screen. Seven of them colour the rest: 255 background\n"
     "           and text shadow, 0 text and frames, 90 panel, 53 menu, 7 highlighted entry,\n"
     "           220 help bar, 250 title. These keep the default logo's colours (or those of\n"
@@ -203,7 +204,7 @@ int Build(const Arguments& args) {
 
   const Result<ConsoleFont> font = ReadConsoleFont(*fontPath);
   if (!font.ok()) return Fail(font.error());
-  const Result<std::vector<uint8_t>> picture = ReadFile(*logoPath);
+  const Result<std::vector<uint8_t>> picture = ReadPictureFile(*logoPath);
   if (!picture.ok()) return Fail(picture.error());
   const Result<PictureLogo> logo = MakePictureLogo(*picture, options);
   if (!logo.ok()) return Fail(*logoPath + ": " + logo.error());

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vips/vips8>
 
+#include "picture_formats.h"
 #include "pixel_limit.h"
 #include "resources/logo_decoder.h"
 
@@ -36,6 +37,7 @@ bool StartVips() {
     if (VIPS_INIT("vrk-nfo") != 0) return false;
     // One picture per run: nothing gained by keeping operations around.
     vips_cache_set_max(0);
+    AllowOnlyPictureReaders();
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, CollectWarning, nullptr);
     return true;
   }();
@@ -109,6 +111,10 @@ std::vector<uint8_t> Fitted(std::span<const uint8_t> bytes, const VImage& header
 Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background) {
   if (!StartVips()) return Error{"cannot start libvips"};
   Picture picture;
+  if (!AllowedReaderTakes(bytes)) {
+    TakeWarnings();
+    return Error{RefusedFormatError(bytes)};
+  }
   std::string error;
   try {
     const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
@@ -118,7 +124,9 @@ Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& 
     error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
     if (error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
   } catch (const vips::VError& vipsError) {
-    error = VipsError(vipsError);
+    const std::string reason = VipsError(vipsError);
+    // libvips preferred a blocked reader to the allowed one that takes the picture too.
+    error = reason == "operation is blocked" ? RefusedFormatError(bytes) : reason;
   }
   if (error.empty() && picture.rgb.size() != size_t{LogoSize} * 3) {
     error = "libvips made a picture of the wrong size";

@@ -26,9 +26,9 @@ struct Picture {
   std::vector<std::string> warnings;  // what libvips noticed, such as damaged data
 };
 
-// Any picture libvips reads of at most MaxPicturePixels (pixel_limit.h), turned upright,
-// colour-managed to sRGB, resized to fit, and flattened onto the background colour where it is
-// transparent.
+// A picture in a format the allowed readers take (picture_formats.h), of at most MaxPicturePixels
+// (pixel_limit.h), turned upright, colour-managed to sRGB, resized to fit, and flattened onto the
+// background colour where it is transparent.
 Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
 
 }  // namespace vrk::nfo

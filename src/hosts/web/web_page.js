@@ -1,6 +1,7 @@
 // The page around the emulated screen: the canvas and its size, the text screen the program ends
-// on, keys, touches, fullscreen, the data file, and the state (document.body.dataset) that people
-// and tests can read. The web host reaches it through web_page_library.js.
+// on, keys, touches, fullscreen, the data file (read by data_file.js), and the state
+// (document.body.dataset) that people and tests can read. The web host reaches it through
+// web_page_library.js.
 var VrkPage = (() => {
   const ScreenWidth = 640;
   const ScreenHeight = 480;
@@ -16,19 +17,8 @@ var VrkPage = (() => {
   const swallowed = new Set();  // keys whose release the program must not see
   let wakeOnInput = null;
   let restart = false;
-  let chosenFile = null;  // the bytes of a data file dropped on the page or picked
-  const addressedFile = fetchDataFile();
-
-  // The data file the address names (?nfo=URL), else the one beside the page, as index.html
-  // fetches it; null when it cannot be had.
-  async function fetchDataFile() {
-    try {
-      const response = await vrkDataFile;
-      return response && response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-    } catch {
-      return null;
-    }
-  }
+  let chosenFile = null;  // what reading a data file dropped on the page or picked gave
+  let missingCause = '';  // why the last run found no data file
 
   function markOnce(name) {
     if (performance.getEntriesByName(name).length === 0) performance.mark(name);
@@ -73,8 +63,8 @@ var VrkPage = (() => {
 
   function useFile(file) {
     if (!file) return;
-    file.arrayBuffer().then(buffer => {
-      chosenFile = new Uint8Array(buffer);
+    VrkDataFile.fromFile(file).then(read => {
+      chosenFile = read;
       restart = true;
       input();
     });
@@ -173,8 +163,11 @@ var VrkPage = (() => {
       if (requested) changes.length = 0;
       return requested;
     },
-    dataFile() {
-      return chosenFile ? Promise.resolve(chosenFile) : addressedFile;
+    // The bytes of the data file for the next run, or null when it cannot be had.
+    async dataFile() {
+      const read = await (chosenFile || VrkDataFile.addressed);
+      missingCause = read.cause || '';
+      return read.bytes || null;
     },
     setGraphics(graphics) {
       body.dataset.mode = graphics ? 'graphics' : 'text';
@@ -199,7 +192,7 @@ var VrkPage = (() => {
     showEnd(status, text) {
       this.setGraphics(false);
       body.style.backgroundColor = '';
-      const output = text.replace(/\r/g, '').trimEnd();
+      const output = [text.replace(/\r/g, '').trimEnd(), missingCause].filter(Boolean).join('\n');
       textScreen.textContent = `${output}${output ? '\n\n' : ''}Press a key or tap to start again.`;
       body.dataset.exitStatus = String(status);
       body.dataset.state = 'ended';
