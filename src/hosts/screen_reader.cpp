@@ -2,10 +2,16 @@
 
 namespace vrk::hosts {
 
-const ScreenText& ScreenReader::Read(std::span<const uint8_t> screen) {
+const std::vector<TextRun>& ScreenReader::Runs(std::span<const uint8_t> screen) {
+  static const std::vector<TextRun> none;
   if (!recogniser && fontWatch.Font()) recogniser.emplace(*fontWatch.Font());
+  return recogniser ? recogniser->Recognise(screen) : none;
+}
+
+const ScreenText& ScreenReader::Read(std::span<const uint8_t> screen) {
   previous = std::move(current);
-  current = recogniser ? GroupText(screen, recogniser->Recognise(screen)) : ScreenText{};
+  const std::vector<TextRun>& runs = Runs(screen);
+  current = runs.empty() ? ScreenText{} : GroupText(screen, runs);
   return current;
 }
 

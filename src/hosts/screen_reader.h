@@ -17,6 +17,9 @@ class ScreenReader {
   // Learns the font from what the program on `pc` reads from now on.
   void Watch(machine::Pc& pc) { fontWatch.Watch(pc); }
 
+  // The runs of text on `screen`, not grouped: what a picture of the text places. None until the
+  // program has read its font.
+  const std::vector<TextRun>& Runs(std::span<const uint8_t> screen);
   // The text on `screen`, nothing until the program has read its font. The reading before it
   // stays in Previous().
   const ScreenText& Read(std::span<const uint8_t> screen);

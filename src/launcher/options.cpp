@@ -163,9 +163,12 @@ Where the screen is shown:
   --scale=N             window scale (sdl; default: the largest that fits, at most 3)
   --fullscreen          start in fullscreen (sdl)
   --terminal-mode=MODE  force a terminal drawing mode (terminal): kitty, sixel,
-                        iterm2, truecolor or 256 (default auto: what the terminal offers);
-                        truecolor and 256 draw the picture in symbols with the screen's
-                        text over it in real characters, to read and copy
+                        iterm2, truecolor, 256 or text (default auto: what the terminal
+                        offers, text when TERM is dumb or unset); truecolor and 256 draw
+                        the picture in symbols with the screen's text over it in real
+                        characters, to read and copy; text writes only the screen's
+                        text as plain lines, then what each key changed (for screen
+                        readers, braille displays and logs)
   --keys=LIST           keys to press, comma-separated (headless): esc, up, down,
                         left, right, pause, enter, space, letters, digits, f1..f12,
                         or raw keyboard controller bytes such as 0x1d

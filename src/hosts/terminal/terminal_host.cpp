@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "hosts/dac_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
+#include "hosts/terminal/new_lines.h"
 #include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/text_overlay.h"
@@ -60,7 +62,10 @@ Result<std::unique_ptr<TerminalHost>> TerminalHost::Open(TerminalMode mode) {
 }
 
 TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
-    : terminal(Input, Output), mode(mode) {}
+    : terminal(Input, Output),
+      mode(mode == TerminalMode::automatic && TakesOnlyLines(std::getenv("TERM"))
+               ? TerminalMode::text
+               : mode) {}
 
 TerminalHost::~TerminalHost() {
   terminal.Restore();
@@ -78,11 +83,12 @@ void TerminalHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
 
 void TerminalHost::KeyboardIdle(machine::Pc& pc) {
   clock.CatchUp();
+  if (graphics && mode == TerminalMode::text) WriteNewLines(pc);
   Serve(pc, std::nullopt, true);
 }
 
 void TerminalHost::PoweredOn(machine::Pc& pc) {
-  fontWatch.Watch(pc);
+  reader.Watch(pc);
 }
 
 void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) {
@@ -93,7 +99,8 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
     terminal.Restore();
     return;
   }
-  terminal.TakeOver();
+  terminal.TakeOver(mode == TerminalMode::text ? TerminalState::Scope::inputOnly
+                                               : TerminalState::Scope::fullScreen);
   if (mode == TerminalMode::automatic) {
     mode = ChooseMode(AskTerminal(Input, Output, AnswerTimeout), ReadEnvironment());
   }
@@ -105,7 +112,7 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const Nanoseconds now = Now();
     if (resized.Take()) needsLayout = true;
     const uint64_t frame = Vga::FrameAt(now);
-    if (graphics && frame != lastFrame) {
+    if (DrawsPicture() && frame != lastFrame) {
       lastFrame = frame;
       // Behind time, the frame is left out: the next one shows the change.
       if (clock.Lag() == 0 && ScreenChanged(pc)) DrawFrame(pc);
@@ -115,7 +122,7 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
 
     std::optional<Nanoseconds> wake = deadline;
     const auto wakeBy = [&wake](Nanoseconds time) { wake = std::min(wake.value_or(time), time); };
-    if (graphics && ScreenChanged(pc)) wakeBy(Vga::FrameStart(frame + 1));
+    if (DrawsPicture() && ScreenChanged(pc)) wakeBy(Vga::FrameStart(frame + 1));
     if (decoder.Waiting()) wakeBy(lastInputAt + EscTimeout);
     if (!inputOpen) wakeBy(Vga::FrameStart(frame + 1));
     const bool readable = WaitForInput(wake ? std::optional(*wake - std::min(*wake, now)) : wake);
@@ -189,9 +196,7 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
 // the screen changed.
 std::vector<std::string> TerminalHost::DrawSymbols(std::span<const uint8_t> screen,
                                                    const Palette& colours) {
-  if (!recogniser && fontWatch.Font()) recogniser.emplace(*fontWatch.Font());
-  const std::vector<TextRun> none;
-  const std::vector<TextRun>& runs = recogniser ? recogniser->Recognise(screen) : none;
+  const std::vector<TextRun>& runs = reader.Runs(screen);
   const TextPicture picture = PlaceText(screen, runs, *layout);
   std::vector<uint8_t> rgba = ToRgba(picture.screen, colours);
   if (layout->textRows) rgba = StretchBands(rgba, picture.bands);
@@ -213,6 +218,12 @@ void TerminalHost::Relayout() {
   if (mode == TerminalMode::kitty) out += DeleteKittyImages;
   if (!layout) out += TooSmallMessage(size);
   WriteAll(Output, out);
+}
+
+// The text the program waits with, as far as a reader has not heard it yet.
+void TerminalHost::WriteNewLines(const machine::Pc& pc) {
+  reader.Read(pc.vga().Screen());
+  WriteAll(Output, NewLines(reader.Previous(), reader.Current()));
 }
 
 }  // namespace vrk::hosts

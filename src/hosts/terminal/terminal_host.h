@@ -10,14 +10,13 @@
 #include "hosts/dac_colour.h"
 #include "hosts/emulated_clock.h"
 #include "hosts/frame_tracker.h"
+#include "hosts/screen_reader.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
-#include "hosts/font_watch.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/resize_signal.h"
 #include "hosts/terminal/terminal_state.h"
-#include "hosts/text_recogniser.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
 
@@ -25,8 +24,10 @@ namespace vrk::hosts {
 
 // Shows the emulated display in the terminal on standard input and output, in real time: keys
 // typed there go to the emulated keyboard, and at each emulated retrace where the screen or the
-// palette changed, the frame is drawn with libchafa. While the display is in text mode the
-// terminal is the user's own, so that messages printed then land on the normal screen.
+// palette changed, the frame is drawn with libchafa. In the text mode nothing is drawn: whenever
+// the program waits for a key, the screen's text that is new is written as plain lines. While the
+// display is in text mode the terminal is the user's own, so that messages printed then land on
+// the normal screen.
 class TerminalHost : public machine::Host {
   struct OnlyThroughOpen {
     explicit OnlyThroughOpen() = default;
@@ -53,10 +54,12 @@ class TerminalHost : public machine::Host {
   bool TakeInput(machine::Pc& pc);
   bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
 
+  bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
   std::vector<std::string> DrawSymbols(std::span<const uint8_t> screen, const Palette& colours);
   void Relayout();
+  void WriteNewLines(const machine::Pc& pc);
 
   EmulatedClock clock;
   TerminalState terminal;
@@ -71,8 +74,7 @@ class TerminalHost : public machine::Host {
   TerminalSize size;
   std::optional<PictureLayout> layout;
   std::unique_ptr<ChafaRenderer> renderer;
-  FontWatch fontWatch;
-  std::optional<TextRecogniser> recogniser;  // once the program has read its font
+  ScreenReader reader;
   bool needsLayout = true;
   // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
   FrameTracker frames;

@@ -94,6 +94,10 @@ TerminalEnvironment ReadEnvironment() {
   return environment;
 }
 
+bool TakesOnlyLines(const char* term) {
+  return term == nullptr || std::string_view(term).empty() || std::string_view(term) == "dumb";
+}
+
 TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironment& environment) {
   if (answers.kitty || environment.kitty) return TerminalMode::kitty;
   if (environment.iterm2) return TerminalMode::iterm2;

@@ -31,6 +31,10 @@ struct TerminalEnvironment {
 };
 TerminalEnvironment ReadEnvironment();
 
+// Whether the terminal that `term` (TERM's value, null when unset) names takes nothing but lines
+// of text: none named, or "dumb".
+bool TakesOnlyLines(const char* term);
+
 // The best the terminal offers: a graphics protocol (kitty, then iTerm2, then sixel) before
 // character cells, direct colour before 256 colours.
 TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironment& environment);

@@ -25,6 +25,7 @@ struct Saved {
   int output = -1;
   termios mode{};
   volatile sig_atomic_t takenOver = 0;
+  volatile sig_atomic_t fullScreen = 0;
   std::array<struct sigaction, FatalSignals.size()> previousActions{};
 };
 Saved saved;
@@ -42,7 +43,7 @@ void WriteAll(int fd, const char* text, size_t size) {
 void PutBack() {
   if (!saved.takenOver) return;
   saved.takenOver = 0;
-  WriteAll(saved.output, LeaveSequence, sizeof LeaveSequence - 1);
+  if (saved.fullScreen) WriteAll(saved.output, LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(saved.input, TCSADRAIN, &saved.mode);
 }
 
@@ -85,7 +86,7 @@ TerminalState::~TerminalState() {
   }
 }
 
-void TerminalState::TakeOver() {
+void TerminalState::TakeOver(Scope scope) {
   if (saved.takenOver) return;
   termios raw = saved.mode;
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
@@ -93,9 +94,10 @@ void TerminalState::TakeOver() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // Marked first, so that a signal between the two steps still puts the mode back.
+  saved.fullScreen = scope == Scope::fullScreen;
   saved.takenOver = 1;
   tcsetattr(saved.input, TCSADRAIN, &raw);
-  WriteAll(saved.output, EnterSequence, sizeof EnterSequence - 1);
+  if (saved.fullScreen) WriteAll(saved.output, EnterSequence, sizeof EnterSequence - 1);
 }
 
 void TerminalState::Restore() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vrk::hosts {
@@ -11,6 +12,10 @@ namespace vrk::hosts {
 // a time: the signal handlers share its state.
 class TerminalState {
  public:
+  // The whole screen, or only the input, for a host that writes nothing but lines of text and
+  // must send no escape sequence.
+  enum class Scope : uint8_t { fullScreen, inputOnly };
+
   // `input` is the terminal read for keys and whose mode is changed, `output` where drawing goes.
   TerminalState(int input, int output);
   ~TerminalState();
@@ -20,8 +25,9 @@ class TerminalState {
   // Empty when the input is a terminal and its mode could be saved; else why not.
   const std::string& Error() const { return error; }
 
-  // Raw input (no echo, no line editing, Ctrl-C as a byte), the alternate screen, no cursor.
-  void TakeOver();
+  // Raw input (no echo, no line editing, Ctrl-C as a byte); for the full screen also the
+  // alternate screen and no cursor.
+  void TakeOver(Scope scope = Scope::fullScreen);
   // Back to what was saved; harmless when already there.
   void Restore();
 

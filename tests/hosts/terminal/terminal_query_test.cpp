@@ -30,5 +30,14 @@ TEST(TerminalQuery, BestModeComesFirst) {
   EXPECT_EQ(ChooseMode(none, {}), TerminalMode::colors256);
 }
 
+TEST(TerminalQuery, OnlyADumbOrUnnamedTerminalTakesOnlyLines) {
+  for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
+    EXPECT_TRUE(TakesOnlyLines(term)) << (term ? term : "unset");
+  }
+  for (const char* term : {"linux", "xterm-256color", "dumb-emacs", "vt100"}) {
+    EXPECT_FALSE(TakesOnlyLines(term)) << term;
+  }
+}
+
 }  // namespace
 }  // namespace vrk::hosts

@@ -70,6 +70,21 @@ TEST(TerminalState, TakesOverAndPutsEverythingBack) {
   EXPECT_NE(terminal.Received().find("\x1b[?1049l"), std::string::npos);
 }
 
+TEST(TerminalState, TakesOnlyTheInputWithoutWritingAByte) {
+  PseudoTerminal terminal;
+  const termios before = terminal.Mode();
+  {
+    TerminalState state(terminal.viewer, terminal.viewer);
+    state.TakeOver(TerminalState::Scope::inputOnly);
+    EXPECT_EQ(terminal.Mode().c_lflag & (ECHO | ICANON | ISIG), 0u);
+    state.Restore();
+    EXPECT_TRUE(SameMode(terminal.Mode(), before));
+    state.TakeOver(TerminalState::Scope::inputOnly);  // and once more, left to the destructor
+  }
+  EXPECT_TRUE(SameMode(terminal.Mode(), before));
+  EXPECT_EQ(terminal.Received(), "");
+}
+
 TEST(TerminalState, RefusesWhatIsNotATerminal) {
   std::array<int, 2> pipeEnds{};
   ASSERT_EQ(pipe(pipeEnds.data()), 0);
