@@ -14,6 +14,7 @@
 #include "data_file_layout.h"
 #include "gif_logo.h"
 #include "hosts/key_script.h"
+#include "hosts/text_output.h"
 #include "indexed_png.h"
 #include "picture_logo.h"
 #include "preview.h"
@@ -34,7 +35,7 @@ constexpr char UsageText[] =
     "                     [--dither=0..1] [--colours=FILE]\n"
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
-    "       vrk-nfo preview VRK.NFO -o SCREEN.png [--keys=LIST]\n"
+    "       vrk-nfo preview VRK.NFO [-o SCREEN.png] [--text=FILE] [--keys=LIST]\n"
     "       vrk-nfo --help | --version\n"
     "\n"
     "Makes, checks and takes apart the data file of vrk-info.\n"
@@ -60,7 +61,8 @@ constexpr char UsageText[] =
     "           exit status 0 only when vrk-info shows the file correctly.\n"
     "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
     "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
-    "           of its --screenshot; --keys presses keys first, as vrk-info --keys does.\n"
+    "           of its --screenshot (-o), its text as its --text does (--text, - for\n"
+    "           standard output), or both; --keys presses keys first, as vrk-info --keys does.\n"
     "\n"
     "Example, from a photograph:\n"
     "  vrk-nfo build --font /usr/share/consolefonts/default8x16.psf.gz --logo photo.jpg \\\n"
@@ -263,7 +265,10 @@ int Extract(const Arguments& args) {
 
 int PreviewCommand(const Arguments& args) {
   const auto outPath = args.Option("-o");
-  if (args.positional.size() != 1 || !outPath) return Usage("preview needs VRK.NFO -o SCREEN.png");
+  const auto textPath = args.Option("--text");
+  if (args.positional.size() != 1 || (!outPath && !textPath)) {
+    return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE or both");
+  }
   const std::string keys = args.Option("--keys").value_or("");
   if (const auto parsed = vrk::hosts::ParseKeyScript(keys); !parsed) {
     return Usage("--keys: " + parsed.error());
@@ -271,12 +276,20 @@ int PreviewCommand(const Arguments& args) {
   const std::string& path = args.positional[0];
   const FileBytes file = ReadFile(path);
   if (!file.error.empty()) return Fail(file.error);
-  const vrk::Result<std::vector<uint8_t>> png = Preview(file.bytes, keys);
-  if (!png) return Fail(path + ": " + png.error());
-  if (const std::string error = WriteFile(*outPath, *png); !error.empty()) {
-    return Fail(error, CannotWrite);
+  const vrk::Result<PreviewScreen> screen = Preview(file.bytes, keys);
+  if (!screen) return Fail(path + ": " + screen.error());
+  int status = Ok;
+  if (outPath) {
+    if (const std::string error = WriteFile(*outPath, screen->png); !error.empty()) {
+      status = Fail(error, CannotWrite);
+    }
   }
-  return Ok;
+  if (textPath) {
+    if (const vrk::Status written = vrk::hosts::WriteText(screen->text, *textPath); !written) {
+      status = Fail(written.error(), CannotWrite);
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -311,7 +324,7 @@ int main(int argc, char** argv) {
     return parsed.error.empty() ? Extract(parsed) : Usage(parsed.error);
   }
   if (args[0] == "preview") {
-    const Arguments parsed = Parse(rest, {"-o", "--keys"});
+    const Arguments parsed = Parse(rest, {"-o", "--text", "--keys"});
     return parsed.error.empty() ? PreviewCommand(parsed) : Usage(parsed.error);
   }
   return Usage("unknown command '" + args[0] + "'");
