@@ -169,9 +169,9 @@ Where the screen is shown:
                         left, right, pause, enter, space, letters, digits, f1..f12,
                         or raw keyboard controller bytes such as 0x1d
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
-  --text=FILE           write the same screen's text, one line a line, with a
-                        blank line between its parts and the chosen topic marked
-                        '> '; FILE - is standard output (headless)
+  --text=FILE           write the same screen's text as UTF-8 lines, a blank line
+                        between its parts, the chosen topic marked '> ' (headless;
+                        - for standard output)
 
   --help                show this text
   --version             show the version
