@@ -37,7 +37,8 @@ std::string ExpectedText(char letter, int chosen) {
     text += (topic == chosen ? "> " : "  ") + std::string(TopicName(topic + 1)) + "\n";
   }
   text += "\n";
-  for (const std::string& line : ViewLines().at(letter)) text += Utf8(line) + "\n";
+  const auto viewLines = ViewLines();
+  for (const std::string& line : viewLines.at(letter)) text += Utf8(line) + "\n";
   return text + "\n" + HelpText + "\n";
 }
 
