@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hosts/text_output.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 
@@ -13,8 +14,11 @@ constexpr uint32_t PollsAllowedAfterEsc = 1000;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath)
-    : keys(keys.begin(), keys.end()), screenshotPath(std::move(screenshotPath)) {}
+HeadlessHost::HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath,
+                           std::string textPath)
+    : keys(keys.begin(), keys.end()),
+      screenshotPath(std::move(screenshotPath)),
+      textPath(std::move(textPath)) {}
 
 void HeadlessHost::WaitUntil(machine::Pc&, machine::Nanoseconds deadline) {
   now = std::max(now, deadline);
@@ -30,10 +34,7 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
   }
   if (!escPressed) {
     finalScreen = TakeScreen(pc.vga());
-    if (!screenshotPath.empty()) {
-      const Status written = WriteScreenshot(*finalScreen, screenshotPath);
-      if (!written) screenshotError = written.error();
-    }
+    WriteOutputs();
     Type(keyboard, EscKeystroke);
     escPressed = true;
     return;
@@ -41,6 +42,23 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
   if (++pollsAfterEsc > PollsAllowedAfterEsc) {
     throw machine::MachineFault("the program still waits for keys after Esc");
   }
+}
+
+std::string HeadlessHost::FinalText() {
+  if (!finalScreen) return {};
+  return PlainText(reader.Read(finalScreen->pixels));
+}
+
+void HeadlessHost::WriteOutputs() {
+  if (!screenshotPath.empty()) KeepError(WriteScreenshot(*finalScreen, screenshotPath));
+  if (!textPath.empty()) KeepError(WriteText(FinalText(), textPath));
+}
+
+// Each output that failed is named; the others are written all the same.
+void HeadlessHost::KeepError(const Status& written) {
+  if (written) return;
+  if (!outputError.empty()) outputError += "; ";
+  outputError += written.error();
 }
 
 }  // namespace vrk::hosts

@@ -1,50 +1,10 @@
 #include "hosts/screenshot.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "hosts/replace_file.h"
 
 namespace vrk::hosts {
-namespace {
-
-// New files get the permissions any other program's would: everything the umask allows.
-mode_t FileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes `bytes` to a new file beside `path` and renames it there; an error message, empty on
-// success.
-std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return std::strerror(errno);
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    const std::string error = std::strerror(errno);
-    close(descriptor);
-    std::remove(temporary.c_str());
-    return error;
-  }
-  std::string error;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-    error = std::strerror(errno);
-  if (error.empty() && fchmod(descriptor, FileMode()) != 0) error = std::strerror(errno);
-  if (error.empty() && std::fflush(file) != 0) error = std::strerror(errno);
-  if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
-  if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-  }
-  if (!error.empty()) std::remove(temporary.c_str());
-  return error;
-}
-
-}  // namespace
 
 ScreenPicture TakeScreen(const machine::Vga& vga) {
   const std::span<const uint8_t> screen = vga.Screen();
@@ -80,11 +40,8 @@ Status WriteScreenshot(const ScreenPicture& picture, const std::string& path) {
   const std::string failure = "cannot write the screenshot '" + path + "': ";
   const Result<std::vector<uint8_t>> png = EncodePng(picture);
   if (!png) return Error{failure + png.error()};
-  // The PNG goes to a file of its own beside the target first, so that a failure half way leaves
-  // whatever was at the path before, and never a broken picture.
-  if (const std::string error = ReplaceFile(path, *png); !error.empty()) {
-    return Error{failure + error};
-  }
+  const Status written = ReplaceFile(path, *png);
+  if (!written) return Error{failure + written.error()};
   return {};
 }
 

@@ -79,7 +79,7 @@ OpenedHost OpenHost(const vrk::Options& options) {
   switch (options.host) {
     case vrk::HostKind::headless:
       return std::unique_ptr<vrk::machine::Host>(
-          std::make_unique<vrk::hosts::HeadlessHost>(*keys, options.screenshot));
+          std::make_unique<vrk::hosts::HeadlessHost>(*keys, options.screenshot, options.text));
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
       if (!window) {

@@ -98,6 +98,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--host", SetHost},
       {"--trace", Text(&Options::trace)},
       {"--screenshot", Text(&Options::screenshot)},
+      {"--text", Text(&Options::text)},
       {"--keys", Text(&Options::keys)},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
@@ -173,13 +174,16 @@ Where the screen is shown:
                         left, right, pause, enter, space, letters, digits, f1..f12,
                         or raw keyboard controller bytes such as 0x1d
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
+  --text=FILE           write the same screen's text as UTF-8 lines, a blank line
+                        between its parts, the chosen topic marked '> ' (headless;
+                        - for standard output)
 
   --help                show this text
   --version             show the version
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
 64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
-cannot be written.
+or the text cannot be written.
 )";
 
 const char* const VersionText = "vrk-info " VRK_VERSION "\n";

@@ -19,6 +19,7 @@ struct Options {
   HostKind host = HostKind::automatic;
   std::string trace;       // file for the platform trace; empty for none
   std::string screenshot;  // PNG written when the scripted keys are done
+  std::string text;        // the same screen's text, in plain form; "-" for standard output
   std::string keys;        // scripted keys for the headless host
   uint32_t scale = 0;      // window scale; 0 picks the largest that fits
   bool fullscreen = false;

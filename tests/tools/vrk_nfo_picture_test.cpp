@@ -286,5 +286,26 @@ TEST_F(PictureTest, PreviewWritesTheScreenTheViewerShows) {
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "early.png"));
 }
 
+// The preview's text is the viewer's --text of the same screen; without -o no picture is needed,
+// and a text that cannot be written is an output failure that still leaves the picture.
+TEST_F(PictureTest, PreviewWritesTheTextTheViewerReads) {
+  std::filesystem::copy_file(std::string(VRK_BUILD_DIR) + "/VRK.NFO", directory.Path() / "my.nfo");
+  std::filesystem::copy_file(directory.Path() / "my.nfo", directory.Path() / DataFileName);
+  const CommandResult preview = Nfo("preview " + Path("my.nfo") + " --text=- --keys=down,down");
+  ASSERT_EQ(preview.status, 0) << preview.err;
+  const BinaryRun viewer = RunViewer(directory.Path(), "--host=headless --keys=down,down --text=-");
+  ASSERT_EQ(viewer.status, 0);
+  EXPECT_NE(viewer.out.find("> Releases\n"), std::string::npos) << viewer.out;
+  EXPECT_EQ(preview.out, viewer.out);
+
+  const CommandResult unwritable = Nfo("preview " + Path("my.nfo") + " -o " + Path("screen.png") +
+                                       " --text " + Path("missing/screen.txt"));
+  EXPECT_EQ(unwritable.status, 73);
+  EXPECT_NE(unwritable.err.find("cannot write the text '" + Path("missing/screen.txt") + "'"),
+            std::string::npos)
+      << unwritable.err;
+  EXPECT_TRUE(std::filesystem::exists(directory.Path() / "screen.png"));
+}
+
 }  // namespace
 }  // namespace vrk::test

@@ -14,6 +14,7 @@
 #include "data_file_layout.h"
 #include "gif_logo.h"
 #include "hosts/key_script.h"
+#include "hosts/text_output.h"
 #include "indexed_png.h"
 #include "picture_file.h"
 #include "picture_logo.h"
@@ -39,7 +40,7 @@ constexpr char UsageText[] =
     "                     [--dither=0..1] [--colours=FILE]\n"
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
-    "       vrk-nfo preview VRK.NFO -o SCREEN.png [--keys=LIST]\n"
+    "       vrk-nfo preview VRK.NFO [-o SCREEN.png] [--text=FILE] [--keys=LIST]\n"
     "       vrk-nfo site VRK.NFO -o DIR [--force] [--serve [PORT]]\n"
     "       vrk-nfo --help | --version\n"
     "\n"
@@ -66,7 +67,8 @@ constexpr char UsageText[] =
     "           exit status 0 only when vrk-info shows the file correctly.\n"
     "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
     "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
-    "           of its --screenshot; --keys presses keys first, as vrk-info --keys does.\n"
+    "           of its --screenshot (-o), its text as its --text does (--text, - for\n"
+    "           standard output), or both; --keys presses keys first, as vrk-info --keys does.\n"
     "  site     checks the file as check does, then writes the web page with it into DIR:\n"
     "           index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, for any web server.\n"
     "           --force         writes into a DIR that is not empty\n"
@@ -267,7 +269,10 @@ int Extract(const Arguments& args) {
 
 int PreviewCommand(const Arguments& args) {
   const auto outPath = args.Option("-o");
-  if (args.positional.size() != 1 || !outPath) return Usage("preview needs VRK.NFO -o SCREEN.png");
+  const auto textPath = args.Option("--text");
+  if (args.positional.size() != 1 || (!outPath && !textPath)) {
+    return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE or both");
+  }
   const std::string keys = args.Option("--keys").value_or("");
   if (const auto parsed = vrk::hosts::ParseKeyScript(keys); !parsed) {
     return Usage("--keys: " + parsed.error());
@@ -275,12 +280,20 @@ int PreviewCommand(const Arguments& args) {
   const std::string& path = args.positional[0];
   const Result<std::vector<uint8_t>> file = ReadFile(path);
   if (!file.ok()) return Fail(file.error());
-  const Result<std::vector<uint8_t>> png = Preview(*file, keys);
-  if (!png.ok()) return Fail(path + ": " + png.error());
-  if (const Status written = WriteFile(*outPath, *png); !written.ok()) {
-    return Fail(written.error(), CannotWrite);
+  const Result<PreviewScreen> screen = Preview(*file, keys);
+  if (!screen.ok()) return Fail(path + ": " + screen.error());
+  int status = Ok;
+  if (outPath) {
+    if (const Status written = WriteFile(*outPath, screen->png); !written.ok()) {
+      status = Fail(written.error(), CannotWrite);
+    }
   }
-  return Ok;
+  if (textPath) {
+    if (const vrk::Status written = vrk::hosts::WriteText(screen->text, *textPath); !written) {
+      status = Fail(written.error(), CannotWrite);
+    }
+  }
+  return status;
 }
 
 // Each command with the options it takes.
@@ -293,7 +306,7 @@ const std::vector<Command> Commands = {
     {"build", {"--font", "--logo", "-o", "--fit", "--dither", "--colours"}, Build},
     {"check", {}, Check},
     {"extract", {"--logo", "--font"}, Extract},
-    {"preview", {"-o", "--keys"}, PreviewCommand},
+    {"preview", {"-o", "--text", "--keys"}, PreviewCommand},
 };
 
 }  // namespace

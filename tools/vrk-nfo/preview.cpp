@@ -75,7 +75,7 @@ bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8
 
 }  // namespace
 
-Result<std::vector<uint8_t>> Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
+Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
   const ScratchDirectory scratch;
   if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
     return Error{"cannot make a directory to run the viewer in"};
@@ -95,7 +95,9 @@ Result<std::vector<uint8_t>> Preview(std::span<const uint8_t> dataFile, const st
     return Error{std::string("the viewer stops with an internal fault: ") + fault.what()};
   }
   if (!host.FinalScreen()) return Error{"the keys end the viewer before the screen could be taken"};
-  return hosts::EncodePng(*host.FinalScreen());
+  Result<std::vector<uint8_t>> png = hosts::EncodePng(*host.FinalScreen());
+  if (!png) return Error{png.error()};
+  return PreviewScreen{.png = std::move(*png), .text = host.FinalText()};
 }
 
 }  // namespace vrk::nfo

@@ -9,9 +9,15 @@
 
 namespace vrk::nfo {
 
+// The screen a preview ends on, as the viewer's --screenshot and --text write it.
+struct PreviewScreen {
+  std::vector<uint8_t> png;
+  std::string text;  // in plain form; empty when the screen shows none
+};
+
 // Runs the viewer headless on the emulated PC with dataFile as its VRK.NFO, presses keys (a
-// --keys list, already checked), and takes the screen once they are done: a PNG as the viewer's
-// --screenshot writes it, or why the viewer showed nothing (its own error line, or ours).
-Result<std::vector<uint8_t>> Preview(std::span<const uint8_t> dataFile, const std::string& keys);
+// --keys list, already checked), and takes the screen once they are done, or says why the viewer
+// showed nothing (its own error line, or ours).
+Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys);
 
 }  // namespace vrk::nfo

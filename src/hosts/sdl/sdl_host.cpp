@@ -22,6 +22,11 @@ constexpr uint8_t WindowClosedStatus = 0;
 constexpr uint8_t SignalStatusBase = 128;  // the shell's status for a process ended by a signal
 constexpr Nanoseconds Millisecond = 1'000'000;
 
+// Copy is Ctrl with the key that types C in the user's layout, or with Insert.
+bool CopyKey(const SDL_Keysym& key) {
+  return (key.mod & KMOD_CTRL) != 0 && (key.sym == SDLK_c || key.scancode == SDL_SCANCODE_INSERT);
+}
+
 void WakeEventWait() {
   SDL_Event event{};
   event.type = SDL_USEREVENT;
@@ -165,7 +170,7 @@ bool SdlHost::HostKey(const SDL_Keysym& key) const {
     case SDL_SCANCODE_KP_ENTER:
       return (key.mod & KMOD_ALT) != 0;
     default:
-      return false;
+      return CopyKey(key);
   }
 }
 
@@ -178,7 +183,7 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
   }
   if (pressed && HostKey(key.keysym)) {
     hostKeysDown.set(scancode);
-    RunHostKey(pc, scancode);
+    RunHostKey(pc, key.keysym);
     return;
   }
   const KeyBytes bytes = Set1BytesForScancode(scancode, pressed);
@@ -187,8 +192,12 @@ void SdlHost::HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key) {
   if (pressed) log.Record(RealNow(), "key");
 }
 
-void SdlHost::RunHostKey(machine::Pc& pc, SDL_Scancode scancode) {
-  if (scancode == SDL_SCANCODE_F12) {
+void SdlHost::RunHostKey(machine::Pc& pc, const SDL_Keysym& key) {
+  if (CopyKey(key)) {
+    CopyText(pc.vga());
+    return;
+  }
+  if (key.scancode == SDL_SCANCODE_F12) {
     SaveScreenshot(pc.vga());
     return;
   }
@@ -210,6 +219,13 @@ void SdlHost::SaveScreenshot(const machine::Vga& vga) {
   std::error_code ignored;
   std::filesystem::remove(*file, ignored);
   std::fprintf(stderr, "vrk-info: no screenshot: %s\n", written.error().c_str());
+}
+
+void SdlHost::CopyText(const machine::Vga& vga) {
+  const std::string text = PlainText(reader.Read(vga.Screen()));
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    std::fprintf(stderr, "vrk-info: nothing copied: %s\n", SDL_GetError());
+  }
 }
 
 void SdlHost::Leave(machine::Pc& pc, uint8_t status) {

@@ -14,6 +14,7 @@
 #include "common/result.h"
 #include "hosts/emulated_clock.h"
 #include "hosts/frame_tracker.h"
+#include "hosts/screen_reader.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
@@ -29,8 +30,8 @@ struct SdlHostSettings {
 // The desktop window. Time is real: the emulated retrace follows the clock, a frame is shown at
 // each retrace when the screen, the DAC or the border changed, and between frames the process
 // sleeps until an event or the next frame is due. Keys reach the emulated keyboard controller as
-// scan-code set 1 bytes. Closing the window, SIGINT and SIGTERM press Esc; a second one ends the
-// process at once.
+// scan-code set 1 bytes, except the window's own keys (fullscreen, screenshot, copy). Closing the
+// window, SIGINT and SIGTERM press Esc; a second one ends the process at once.
 class SdlHost : public machine::Host {
  public:
   // No host, and the reason, when SDL cannot open a window here.
@@ -38,6 +39,8 @@ class SdlHost : public machine::Host {
   SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window);
   ~SdlHost() override;
 
+  // Learns the font of the screen's text, for copying it, from the data file the program reads.
+  void PoweredOn(machine::Pc& pc) override { reader.Watch(pc); }
   machine::Nanoseconds Now() override;
   void WaitUntil(machine::Pc& pc, machine::Nanoseconds deadline) override;
   void KeyboardIdle(machine::Pc& pc) override;
@@ -54,8 +57,9 @@ class SdlHost : public machine::Host {
   void HandleEvent(machine::Pc& pc, const SDL_Event& event);
   void HandleKey(machine::Pc& pc, const SDL_KeyboardEvent& key);
   bool HostKey(const SDL_Keysym& key) const;
-  void RunHostKey(machine::Pc& pc, SDL_Scancode scancode);
+  void RunHostKey(machine::Pc& pc, const SDL_Keysym& key);
   void SaveScreenshot(const machine::Vga& vga);
+  void CopyText(const machine::Vga& vga);
   // The user wants to go: the first time Esc is pressed for them, the second time the process
   // ends with status.
   void Leave(machine::Pc& pc, uint8_t status);
@@ -71,6 +75,7 @@ class SdlHost : public machine::Host {
   bool graphics = false;
   machine::Nanoseconds nextRetrace = 0;
   FrameTracker frames;                          // what the window shows
+  ScreenReader reader;                          // the screen's text, for the clipboard
   std::bitset<SDL_NUM_SCANCODES> hostKeysDown;  // their releases and repeats stay with the host
   uint32_t leaveRequests = 0;
 };
