@@ -24,8 +24,8 @@ TemporaryName RandomNames(const std::filesystem::path& target) {
   };
 }
 
-Error Failure(const std::filesystem::path& target, const std::string& what, int error) {
-  return {"cannot write '" + target.string() + "': " + what + ": " + std::strerror(error)};
+Error Failure(const std::string& what, int error) {
+  return {what + ": " + std::strerror(error)};
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -66,15 +66,15 @@ Status ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t>
   for (uint32_t attempt = 0; attempt < TemporaryNameAttempts && fd < 0; ++attempt) {
     temporary = directory / temporaryName();
     fd = open(temporary.c_str(), Flags, 0666);  // the kernel takes the umask off
-    if (fd < 0 && errno != EEXIST) return Failure(target, "cannot create a file beside it", errno);
+    if (fd < 0 && errno != EEXIST) return Failure("cannot create a file beside it", errno);
   }
-  if (fd < 0) return Failure(target, "every temporary name beside it is taken", EEXIST);
+  if (fd < 0) return Failure("every temporary name beside it is taken", EEXIST);
 
   FileDescriptor file(fd);
   const auto abandon = [&](const char* what) {
     const int error = errno;
     unlink(temporary.c_str());
-    return Failure(target, what, error);
+    return Failure(what, error);
   };
   if (!WriteAll(file.get(), bytes)) return abandon("cannot write its bytes");
   if (fsync(file.get()) != 0) return abandon("cannot sync its bytes to the disk");

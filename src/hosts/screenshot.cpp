@@ -1,8 +1,7 @@
 #include "hosts/screenshot.h"
 
-#include <png.h>
-
-#include "hosts/replace_file.h"
+#include "hosts/file_replacement.h"
+#include "hosts/indexed_png.h"
 
 namespace vrk::hosts {
 
@@ -12,28 +11,9 @@ ScreenPicture TakeScreen(const machine::Vga& vga) {
 }
 
 Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = ScreenWidth;
-  image.height = ScreenHeight;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = DacEntries;
-  const auto encode = [&](void* memory, png_alloc_size_t* size) {
-    return png_image_write_to_memory(&image, memory, size, 0, picture.pixels.data(), ScreenWidth,
-                                     picture.palette.data());
-  };
-  png_alloc_size_t size = 0;
-  std::vector<uint8_t> png;
-  bool encoded = encode(nullptr, &size) != 0;  // first the size it takes
-  if (encoded) {
-    png.resize(size);
-    encoded = encode(png.data(), &size) != 0;
-    png.resize(size);
-  }
-  const Error error{image.message};
-  png_image_free(&image);
-  if (!encoded) return error;
-  return png;
+  const std::span<const uint8_t> rgb(reinterpret_cast<const uint8_t*>(picture.palette.data()),
+                                     sizeof(Palette));
+  return EncodeIndexedPng(ScreenWidth, ScreenHeight, picture.pixels, rgb.first<768>());
 }
 
 Status WriteScreenshot(const ScreenPicture& picture, const std::string& path) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "hosts/replace_file.h"
+#include "hosts/file_replacement.h"
 
 namespace vrk::hosts {
 namespace {

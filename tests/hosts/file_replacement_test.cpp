@@ -75,8 +75,7 @@ TEST_F(FileReplacementTest, SymlinksAtTemporaryNamesAreLeftAlone) {
     const bool nameLeft = planted < TemporaryNameAttempts;
     EXPECT_EQ(replaced.ok(), nameLeft);
     if (!nameLeft) {
-      EXPECT_EQ(replaced.error(), "cannot write '" + target.string() +
-                                      "': every temporary name beside it is taken: File exists");
+      EXPECT_EQ(replaced.error(), "every temporary name beside it is taken: File exists");
     }
     EXPECT_EQ(Slurp(target), nameLeft ? "new" : "old");
     EXPECT_EQ(Slurp(directory.Path() / "victim"), "keep me");

@@ -12,10 +12,11 @@
 #include "console_font.h"
 #include "data_file_check.h"
 #include "data_file_layout.h"
+#include "file_bytes.h"
 #include "gif_logo.h"
+#include "hosts/indexed_png.h"
 #include "hosts/key_script.h"
 #include "hosts/text_output.h"
-#include "indexed_png.h"
 #include "picture_file.h"
 #include "picture_logo.h"
 #include "preview.h"
@@ -93,36 +94,6 @@ int Usage(const std::string& message) {
 int Fail(const std::string& message, int status = Failed) {
   std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
   return status;
-}
-
-Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
-  const Error error{"cannot read '" + path.string() + "'"};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return error;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (file.bad()) return error;
-  return bytes;
-}
-
-// Written beside the target and renamed over it, so a failed write leaves no half file.
-Status WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const Error error{"cannot write '" + path.string() + "'"};
-  const std::filesystem::path temporary = path.string() + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return error;
-    }
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (renameError) return error;
-  return {};
 }
 
 // Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
@@ -260,9 +231,12 @@ int Extract(const Arguments& args) {
     const Result<DecodedGif> logo =
         DecodeGif(GifOfLogoStream(std::span(file).subspan(vrk::FontSize)));
     if (!logo.ok()) return Fail(path + ": " + logo.error());
-    const Status written =
-        WriteIndexedPng(*logoPath, logo->width, logo->height, logo->pixels, logo->colours);
-    if (!written.ok()) return Fail(written.error(), CannotWrite);
+    const Result<std::vector<uint8_t>> png =
+        vrk::hosts::EncodeIndexedPng(logo->width, logo->height, logo->pixels, logo->colours);
+    if (!png.ok()) return Fail(path + ": " + png.error());
+    if (const Status written = WriteFile(*logoPath, *png); !written.ok()) {
+      return Fail(written.error(), CannotWrite);
+    }
   }
   return Ok;
 }

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "common/data_file_format.h"
+#include "common/result.h"
 #include "data_file_check.h"
+#include "file_bytes.h"
 
 namespace vrk::nfo {
 namespace {
@@ -28,14 +29,12 @@ constexpr uint16_t DefaultPort = 8080;
 
 // The page's own files; the site is these and the data file, VRK.NFO.
 constexpr std::array<const char*, 3> PageFiles = {"index.html", "vrk-info.js", "vrk-info.wasm"};
-constexpr char DataFileName[] = "VRK.NFO";
 
 struct SiteOptions {
   std::string dataFile{};
   std::string directory{};
   bool force = false;
   std::optional<uint16_t> port{};  // serve after writing
-  std::string error{};             // a wrong command line, empty when it is right
 };
 
 std::optional<uint16_t> ParsePort(const std::string& text) {
@@ -51,7 +50,7 @@ bool IsNumber(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-SiteOptions Parse(const std::vector<std::string>& args) {
+Result<SiteOptions> Parse(const std::vector<std::string>& args) {
   SiteOptions options;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -59,7 +58,7 @@ SiteOptions Parse(const std::vector<std::string>& args) {
     if (arg == "--force") {
       options.force = true;
     } else if (arg == "-o") {
-      if (i + 1 == args.size()) return {.error = "option -o needs a value"};
+      if (i + 1 == args.size()) return Error{"option -o needs a value"};
       options.directory = args[++i];
     } else if (arg.starts_with("-o=")) {
       options.directory = arg.substr(3);
@@ -72,16 +71,15 @@ SiteOptions Parse(const std::vector<std::string>& args) {
         port = args[++i];
       }
       options.port = ParsePort(port);
-      if (!options.port)
-        return {.error = "--serve takes a port from 1 to 65535, not '" + port + "'"};
+      if (!options.port) return Error{"--serve takes a port from 1 to 65535, not '" + port + "'"};
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return {.error = "unknown option " + arg};
+      return Error{"unknown option " + arg};
     } else {
       positional.push_back(arg);
     }
   }
   if (positional.size() != 1 || options.directory.empty()) {
-    return {.error = "site needs VRK.NFO -o DIR"};
+    return Error{"site needs VRK.NFO -o DIR"};
   }
   options.dataFile = positional[0];
   return options;
@@ -104,49 +102,23 @@ fs::path PageDirectory() {
   return VRK_WEB_DIR;
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
-}
-
-// Written beside the target and renamed over it, so that a failed write leaves no half file and a
-// site being served never shows one.
-bool WriteAtomically(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  const fs::path temporary = path.string() + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
-}
-
 // Refuses a DIR that is not a directory, and one that holds anything unless force; makes it when
-// it is not there. The error message, empty when the site may be written.
-std::string PrepareDirectory(const fs::path& directory, bool force) {
+// it is not there.
+Status PrepareDirectory(const fs::path& directory, bool force) {
   std::error_code error;
   const fs::file_status status = fs::status(directory, error);
   if (!fs::exists(status)) {
     fs::create_directories(directory, error);
-    return error ? "cannot make the directory '" + directory.string() + "'" : "";
+    if (error) return Error{"cannot make the directory '" + directory.string() + "'"};
+    return {};
   }
-  if (!fs::is_directory(status)) return "'" + directory.string() + "' is not a directory";
+  if (!fs::is_directory(status)) return Error{"'" + directory.string() + "' is not a directory"};
   if (!force && !fs::is_empty(directory, error)) {
-    return "'" + directory.string() + "' is not empty: --force writes the site into it anyway";
+    return Error{"'" + directory.string() +
+                 "' is not empty: --force writes the site into it anyway"};
   }
-  return error ? "cannot read the directory '" + directory.string() + "'" : "";
+  if (error) return Error{"cannot read the directory '" + directory.string() + "'"};
+  return {};
 }
 
 int Serve(const fs::path& directory, uint16_t port) {
@@ -167,13 +139,14 @@ int Serve(const fs::path& directory, uint16_t port) {
 }  // namespace
 
 int RunSite(const std::vector<std::string>& args) {
-  const SiteOptions options = Parse(args);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", options.error.c_str());
+  const Result<SiteOptions> parsed = Parse(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", parsed.error().c_str());
     return UsageError;
   }
-  const auto dataFile = ReadBytes(options.dataFile);
-  if (!dataFile) return Fail("cannot read '" + options.dataFile + "'", Failed);
+  const SiteOptions& options = *parsed;
+  const Result<std::vector<uint8_t>> dataFile = ReadFile(options.dataFile);
+  if (!dataFile.ok()) return Fail(dataFile.error(), Failed);
   if (const std::vector<Problem> problems = CheckDataFile(*dataFile); !problems.empty()) {
     for (const Problem& problem : problems) {
       std::fprintf(stderr, "vrk-nfo: %s: offset %llu: %s\n", options.dataFile.c_str(),
@@ -185,8 +158,8 @@ int RunSite(const std::vector<std::string>& args) {
   const fs::path page = PageDirectory();
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const char* name : PageFiles) {
-    auto bytes = ReadBytes(page / name);
-    if (!bytes) {
+    Result<std::vector<uint8_t>> bytes = ReadFile(page / name);
+    if (!bytes.ok()) {
       return Fail("the web page is not installed: " + (page / name).string() +
                       " is missing (this vrk-nfo was built without emscripten)",
                   Failed);
@@ -196,12 +169,12 @@ int RunSite(const std::vector<std::string>& args) {
   files.emplace_back(DataFileName, *dataFile);
 
   const fs::path directory = options.directory;
-  if (const std::string error = PrepareDirectory(directory, options.force); !error.empty()) {
-    return Fail(error, CannotWrite);
+  if (const Status prepared = PrepareDirectory(directory, options.force); !prepared.ok()) {
+    return Fail(prepared.error(), CannotWrite);
   }
   for (const auto& [name, bytes] : files) {
-    if (!WriteAtomically(directory / name, bytes)) {
-      return Fail("cannot write '" + (directory / name).string() + "'", CannotWrite);
+    if (const Status written = WriteFile(directory / name, bytes); !written.ok()) {
+      return Fail(written.error(), CannotWrite);
     }
   }
   std::printf("%s: index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, ready for any web server\n",
