@@ -56,9 +56,8 @@ void HeadlessHost::WriteOutputs() {
 
 // Each output that failed is named; the others are written all the same.
 void HeadlessHost::KeepError(const Status& written) {
-  if (written) return;
-  if (!outputError.empty()) outputError += "; ";
-  outputError += written.error();
+  if (written.ok()) return;
+  outputs = outputs.ok() ? written : Error{outputs.error() + "; " + written.error()};
 }
 
 }  // namespace vrk::hosts

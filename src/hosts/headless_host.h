@@ -30,7 +30,7 @@ class HeadlessHost : public machine::Host {
   void KeyboardIdle(machine::Pc& pc) override;
   void VideoModeChanged(machine::Pc&, machine::VideoMode) override {}
   // Why the screenshot or the text could not be written.
-  std::string OutputError() const override { return outputError; }
+  Status OutputWritten() const override { return outputs; }
   // The screen once the keys were done; none when the program ended before that.
   const std::optional<ScreenPicture>& FinalScreen() const { return finalScreen; }
   // The final screen's text in plain form: empty when it shows none, or when there is no final
@@ -45,7 +45,7 @@ class HeadlessHost : public machine::Host {
   std::deque<KeyBytes> keys;
   std::string screenshotPath;
   std::string textPath;
-  std::string outputError;
+  Status outputs;  // of the files written after the run
   ScreenReader reader;
   std::optional<ScreenPicture> finalScreen;
   uint32_t pollsAfterEsc = 0;

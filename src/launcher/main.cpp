@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     vrk::machine::Settings settings = options.machine;
     settings.directory = *directory;
     const int status = vrk::RunProgram(settings, *host, trace, stderr);
-    if (const std::string error = host->OutputError(); !error.empty()) {
-      std::fprintf(stderr, "vrk-info: %s\n", error.c_str());
+    if (const vrk::Status written = host->OutputWritten(); !written.ok()) {
+      std::fprintf(stderr, "vrk-info: %s\n", written.error().c_str());
       return CannotCreateOutput;
     }
     return status;

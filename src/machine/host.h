@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "common/result.h"
 #include "machine/vga.h"
 
 namespace vrk::machine {
@@ -27,9 +26,9 @@ class Host {
   virtual void KeyboardIdle(Pc& pc) = 0;
   // The display has switched to another mode.
   virtual void VideoModeChanged(Pc& pc, VideoMode mode) = 0;
-  // After the run: why a file the host was asked to write (a screenshot) is not there; empty
-  // when there was none or it was written. The run itself is not affected by it.
-  virtual std::string OutputError() const { return {}; }
+  // After the run: whether the files the host was asked to write (a screenshot, a text) are
+  // there, and why not. The run itself is not affected by it.
+  virtual Status OutputWritten() const { return {}; }
 };
 
 }  // namespace vrk::machine

@@ -96,9 +96,8 @@ Result<DecodedGif> DecodeGif(std::span<const uint8_t> bytes) {
     return Error{"cannot decode the GIF: its image is " + std::to_string(result.width) + " x " +
                  std::to_string(result.height) + " pixels"};
   }
-  if (const std::string tooLarge = PixelLimitError(result.width, result.height);
-      !tooLarge.empty()) {
-    return Error{"cannot read the picture: " + tooLarge};
+  if (const Status limit = CheckPixelLimit(result.width, result.height); !limit.ok()) {
+    return Error{"cannot read the picture: " + limit.error()};
   }
   if (!ReadRows(gif, result.width, result.height, result.pixels)) {
     return Error{"cannot decode the GIF: " + GifError(gif->Error)};

@@ -121,8 +121,12 @@ Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& 
     picture.sourceWidth = static_cast<uint32_t>(header.width());
     picture.sourceHeight = static_cast<uint32_t>(header.height());
     picture.format = FormatOf(header);
-    error = PixelLimitError(picture.sourceWidth, picture.sourceHeight);
-    if (error.empty()) picture.rgb = Fitted(bytes, header, fit, background);
+    const Status limit = CheckPixelLimit(picture.sourceWidth, picture.sourceHeight);
+    if (limit.ok()) {
+      picture.rgb = Fitted(bytes, header, fit, background);
+    } else {
+      error = limit.error();
+    }
   } catch (const vips::VError& vipsError) {
     const std::string reason = VipsError(vipsError);
     // libvips preferred a blocked reader to the allowed one that takes the picture too.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "common/result.h"
 
 namespace vrk::nfo {
 
@@ -11,7 +12,7 @@ namespace vrk::nfo {
 // picture above this is refused unread.
 constexpr uint64_t MaxPicturePixels = 100'000'000;
 
-// Why a picture of width x height pixels is not read, or "" when it is.
-std::string PixelLimitError(uint32_t width, uint32_t height);
+// Whether a picture of width x height pixels is read, and why not.
+Status CheckPixelLimit(uint32_t width, uint32_t height);
 
 }  // namespace vrk::nfo

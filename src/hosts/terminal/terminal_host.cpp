@@ -57,7 +57,7 @@ std::string TooSmallMessage(const TerminalSize& size) {
 
 Result<std::unique_ptr<TerminalHost>> TerminalHost::Open(TerminalMode mode) {
   auto host = std::make_unique<TerminalHost>(OnlyThroughOpen{}, mode);
-  if (!host->terminal.Error().empty()) return Error{host->terminal.Error()};
+  if (const Status& ready = host->terminal.Ready(); !ready.ok()) return Error{ready.error()};
   return host;
 }
 

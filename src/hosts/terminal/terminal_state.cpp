@@ -60,11 +60,11 @@ void RestoreAndDie(int signal) {
 
 TerminalState::TerminalState(int input, int output) {
   if (!isatty(input)) {
-    error = "the terminal host needs a terminal on standard input";
+    ready = Error{"the terminal host needs a terminal on standard input"};
     return;
   }
   if (tcgetattr(input, &saved.mode) != 0) {
-    error = std::string("cannot read the terminal's mode: ") + std::strerror(errno);
+    ready = Error{std::string("cannot read the terminal's mode: ") + std::strerror(errno)};
     return;
   }
   saved.input = input;
@@ -72,14 +72,16 @@ TerminalState::TerminalState(int input, int output) {
   struct sigaction action {};
   action.sa_handler = RestoreAndDie;
   action.sa_flags = SA_RESETHAND;
+  // A second signal waits until the first has put the terminal back.
   sigemptyset(&action.sa_mask);
+  for (const int signal : FatalSignals) sigaddset(&action.sa_mask, signal);
   for (size_t i = 0; i < FatalSignals.size(); ++i) {
     sigaction(FatalSignals[i], &action, &saved.previousActions[i]);
   }
 }
 
 TerminalState::~TerminalState() {
-  if (!error.empty()) return;
+  if (!ready.ok()) return;
   Restore();
   for (size_t i = 0; i < FatalSignals.size(); ++i) {
     sigaction(FatalSignals[i], &saved.previousActions[i], nullptr);
@@ -100,8 +102,16 @@ void TerminalState::TakeOver(Scope scope) {
   if (saved.fullScreen) WriteAll(saved.output, EnterSequence, sizeof EnterSequence - 1);
 }
 
+// The signals are held back meanwhile: a handler that came between clearing the mark and
+// putting the mode back would find nothing to restore, and the process would end in raw mode.
 void TerminalState::Restore() {
+  sigset_t fatal;
+  sigset_t previous;
+  sigemptyset(&fatal);
+  for (const int signal : FatalSignals) sigaddset(&fatal, signal);
+  pthread_sigmask(SIG_BLOCK, &fatal, &previous);
   PutBack();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace vrk::hosts

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/result.h"
+
 namespace vrk::hosts {
 
 // The terminal taken over for the full screen, and put back exactly as it was on every way out:
@@ -22,8 +24,8 @@ class TerminalState {
   TerminalState(const TerminalState&) = delete;
   TerminalState& operator=(const TerminalState&) = delete;
 
-  // Empty when the input is a terminal and its mode could be saved; else why not.
-  const std::string& Error() const { return error; }
+  // Whether the input is a terminal whose mode could be saved, and why not.
+  const Status& Ready() const { return ready; }
 
   // Raw input (no echo, no line editing, Ctrl-C as a byte); for the full screen also the
   // alternate screen and no cursor.
@@ -32,7 +34,7 @@ class TerminalState {
   void Restore();
 
  private:
-  std::string error;
+  Status ready;
 };
 
 }  // namespace vrk::hosts

@@ -51,7 +51,7 @@ TEST(TerminalState, TakesOverAndPutsEverythingBack) {
   const termios before = terminal.Mode();
   {
     TerminalState state(terminal.viewer, terminal.viewer);
-    ASSERT_EQ(state.Error(), "");
+    ASSERT_TRUE(state.Ready().ok());
     state.TakeOver();
     const termios raw = terminal.Mode();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
@@ -90,7 +90,7 @@ TEST(TerminalState, RefusesWhatIsNotATerminal) {
   ASSERT_EQ(pipe(pipeEnds.data()), 0);
   {
     const TerminalState state(pipeEnds[0], pipeEnds[1]);
-    EXPECT_NE(state.Error().find("needs a terminal"), std::string::npos);
+    EXPECT_NE(state.Ready().error().find("needs a terminal"), std::string::npos);
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);
