@@ -225,6 +225,36 @@ test('on a touch screen a swipe to the right is the Right key, and the Esc butto
   await page.close();
 });
 
+test('over the text, a click and a key, a swipe and a dropped file reach the program', async () => {
+  const page = await openPage(browser, pageUrl(), errors, { width: 1280, height: 1024, hasTouch: true });
+  await waitForState(page, 'waiting');
+  const line = async start => (await page.evaluateHandle(wanted => [...document.querySelectorAll('#layer p')]
+    .find(line => line.textContent.startsWith(wanted)), start)).boundingBox();
+
+  const first = await line('* This is');
+  await page.mouse.click(first.x + 40, first.y + first.height / 2);
+  await press(page, 'ArrowRight');
+  assertSameScreen(await pageScreen(page), nativeScreen('right'));
+
+  const second = await line('Vorkel was founded');
+  await page.touchscreen.touchStart(second.x + 20, second.y + second.height / 2);
+  await page.touchscreen.touchMove(second.x + 120, second.y + second.height / 2);
+  await page.touchscreen.touchEnd();
+  await waitForState(page, 'waiting');
+  assertSameScreen(await pageScreen(page), nativeScreen('right,right'));
+
+  const cut = [...readFileSync(join(work, 'cut.nfo'))];
+  await page.evaluate(bytes => {
+    const line = document.querySelector('#layer p');
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(bytes)], 'cut.nfo'));
+    line.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+  }, cut);
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '7');
+  await page.close();
+});
+
 test('no console errors', () => {
   assert.deepEqual(errors, []);
 });
