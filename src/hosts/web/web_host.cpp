@@ -73,7 +73,7 @@ void WebHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   if (!nowGraphics) ShowFrameIfDue(pc.vga());  // such as the fade's last step
   graphics = nowGraphics;
   frames.Forget();  // the page has not shown this mode yet
-  textOnPage = false;
+  textFrames.Forget();
   web_page::SetGraphics(graphics);
 }
 
@@ -101,17 +101,16 @@ void WebHost::ShowFrameIfDue(const Vga& vga) {
   frames.Shown(vga);
 }
 
-// A reading that found what the page shows is left there, so that a selection on it stays. The
-// first reading of a run is the whole page, which a reader reads by itself: only the readings
-// after it bring news.
+// The screen is read again only when it changed, so that a selection on the text stays while it
+// does not (a key that changes nothing, a key's release). The first reading of a run is the whole
+// page, which a reader reads by itself: only the readings after it bring news.
 void WebHost::ShowText(const Vga& vga) {
-  if (!graphics) return;
+  if (!graphics || !textFrames.Changes(vga)) return;
   const Nanoseconds start = clock.RealNow();
   const ScreenText& text = reader.Read(vga.Screen());
   const double milliseconds =
       static_cast<double>(clock.RealNow() - start) / NanosecondsPerMillisecond;
-  if (textOnPage && text == reader.Previous()) return;
-  textOnPage = true;
+  textFrames.Shown(vga);
   const std::vector<TextLine> news =
       reader.Previous().empty() ? std::vector<TextLine>{} : reader.Changes();
   web_page::ShowText(ScreenTextJson(text, news), milliseconds);

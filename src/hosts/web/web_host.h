@@ -42,7 +42,7 @@ class WebHost : public machine::Host {
   FrameTracker frames;           // what the page shows
   std::vector<uint32_t> pixels;  // the frame as the page's canvas takes it
   ScreenReader reader;
-  bool textOnPage = false;  // the page shows the reader's current text
+  FrameTracker textFrames;  // the screen the page's text was read from
 };
 
 }  // namespace vrk::hosts
