@@ -9,4 +9,4 @@ site=$source/build-web/site
 [ -f "$site/vrk-info.wasm" ] && [ -f "$site/VRK.NFO" ] || { echo "no site in $site"; exit 77; }
 [ -d "$source/tests/web/node_modules/puppeteer-core" ] || { echo "no npm packages"; exit 77; }
 cd "$source/tests/web"
-VRK_SITE=$site VRK_INFO=$build/vrk-info node --test --test-reporter=spec page.test.mjs
+VRK_SITE=$site VRK_INFO=$build/vrk-info VRK_VIEW_TEXTS=$build/vrk-view-texts node --test --test-reporter=spec page.test.mjs

@@ -1,6 +1,7 @@
 // The page's budget figures: the size of the site without its data file, gzip-compressed, and the
 // time from navigation to the first full frame (the screen the program waits on, as the browser
-// draws it) in headless Chromium, each navigation in a fresh browser context (no caches).
+// draws it) in headless Chromium, each navigation in a fresh browser context (no caches); and the
+// time the host takes to read the screen's text after a key, and the page to lay it out.
 // Usage: node measure.mjs SITE [RUNS]
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -57,18 +58,31 @@ for (let run = 0; run < 5; ++run) {
   const end = await idle.evaluate(() => [VrkPage.framesShown, performance.now()]);
   fade.push(`${end[0] - start[0]} frames in ${(end[1] - start[1]).toFixed(0)} ms`);
 }
+// The screen's text after a key: the host's reading and the page's layer, 40 keys.
+await idle.reload();
+await waitForState(idle, 'waiting');
+await idle.evaluate(() => performance.clearMeasures());
+for (let key = 0; key < 40; ++key) {
+  await idle.keyboard.press(key % 8 < 4 ? 'ArrowDown' : 'ArrowUp');
+  await waitForState(idle, 'waiting');
+}
+const textTimes = await idle.evaluate(() => Object.fromEntries(['vrk-text-read', 'vrk-text-shown'].map(
+  name => [name, performance.getEntriesByName(name).map(entry => entry.duration)])));
 await browser.close();
 server.close();
 
-function summary(what, values) {
+function summary(what, values, count = runs) {
   values.sort((a, b) => a - b);
   const median = values[Math.floor(values.length / 2)];
-  console.log(`${what}, ${runs} runs: median ${median.toFixed(0)} ms, best ${values[0].toFixed(0)} ms, ` +
-    `worst ${values[values.length - 1].toFixed(0)} ms`);
+  const ms = value => `${value.toFixed(value < 10 ? 2 : 0)} ms`;
+  console.log(`${what}, ${count} runs: median ${ms(median)}, best ${ms(values[0])}, ` +
+    `worst ${ms(values[values.length - 1])}`);
 }
 summary('Navigation to the program\'s start', times.map(([start]) => start));
 summary('The program\'s start to its first full frame', times.map(([start, frame]) => frame - start));
 summary('Navigation to the first full frame', times.map(([, frame]) => frame));
+summary('The screen\'s text read after a key', textTimes['vrk-text-read'], 40);
+summary('The text layer and live region built after a key', textTimes['vrk-text-shown'], 40);
 console.log(`Waiting for a key, 10 s: ${idleMs.toFixed(1)} ms of the renderer's main thread busy`);
 console.log(`The fade, from Esc to the end, 5 runs: ${fade.join(', ')}`);
 console.log(`Console errors: ${errors.length ? errors.join('; ') : 'none'}`);

@@ -12,6 +12,7 @@ import { launch, openPage, serve, waitForState } from './browser.mjs';
 
 const site = process.env.VRK_SITE;
 const viewer = process.env.VRK_INFO;
+const viewTexts = process.env.VRK_VIEW_TEXTS;
 const work = mkdtempSync(join(tmpdir(), 'vrk-web-'));
 const errors = [];
 const MaxDataFile = 16 * 1024 * 1024;  // the most of a data file the page reads
@@ -79,15 +80,58 @@ async function press(page, key) {
 }
 
 const Views = [
-  { keys: '', presses: [] },
-  { keys: 'right', presses: ['ArrowRight'] },
-  { keys: 'right,right', presses: ['ArrowRight', 'ArrowRight'] },
-  { keys: 'down', presses: ['ArrowDown'] },
-  { keys: 'down,down', presses: ['ArrowDown', 'ArrowDown'] },
-  { keys: 'down,down,down', presses: ['ArrowDown', 'ArrowDown', 'ArrowDown'] },
+  { keys: '', presses: [], letter: 'a', chosen: 0 },
+  { keys: 'right', presses: ['ArrowRight'], letter: 'b', chosen: 0 },
+  { keys: 'right,right', presses: ['ArrowRight', 'ArrowRight'], letter: 'c', chosen: 0 },
+  { keys: 'down', presses: ['ArrowDown'], letter: 'd', chosen: 1 },
+  { keys: 'down,down', presses: ['ArrowDown', 'ArrowDown'], letter: 'e', chosen: 2 },
+  { keys: 'down,down,down', presses: ['ArrowDown', 'ArrowDown', 'ArrowDown'], letter: 'f', chosen: 3 },
 ];
+const Title = "Vorkel's info page V0.1ß";
+const Help = '↓ - next topic  ↑ - previos topic  ESC - exit  ↔ - scrolling';
 
-test('each view, reached with keys, is the native screenshot pixel for pixel', async () => {
+// The program's own texts (vrk-view-texts): the topics, and each view's non-blank panel lines.
+function programTexts() {
+  const texts = new Map();
+  for (const row of execFileSync(viewTexts, { encoding: 'utf8' }).split('\n')) {
+    const [view, line] = row.split('\t');
+    if (!line?.trim()) continue;
+    texts.set(view, [...(texts.get(view) ?? []), line.trim()]);
+  }
+  return texts;
+}
+
+// The text of each region of the accessibility tree, in order: its lines, a list's entries as
+// { text, chosen } where one is aria-current.
+async function regionTexts(page) {
+  const regions = [];
+  const visit = async node => {
+    if (node.role === 'region') {
+      regions.push(await regionLines(node));
+      return;
+    }
+    for (const child of node.children ?? []) await visit(child);
+  };
+  await visit(await page.accessibility.snapshot({ interestingOnly: false }));
+  return regions;
+}
+
+async function regionLines(node) {
+  if (node.role === 'StaticText') return [node.name];
+  const lines = [];
+  for (const child of node.children ?? []) lines.push(...(await regionLines(child)));
+  if (node.role !== 'listitem') return lines;
+  const entry = await node.elementHandle();
+  const chosen = await entry.evaluate(element => element.getAttribute('aria-current') === 'true');
+  return [{ text: lines.join(''), chosen }];
+}
+
+const selectedLines = page => page.evaluate(() =>
+  window.getSelection().toString().split('\n').map(line => line.trim()).filter(line => line));
+
+test('each view, reached with keys, is the native screenshot pixel for pixel, with its text ' +
+     'there for screen readers, selection and search', async () => {
+  const texts = programTexts();
   const page = await openPage(browser, pageUrl(), errors);
   await waitForState(page, 'waiting');
   for (const view of Views) {
@@ -96,10 +140,41 @@ test('each view, reached with keys, is the native screenshot pixel for pixel', a
       await waitForState(page, 'waiting');
       for (const key of view.presses) await press(page, key);
       assertSameScreen(await pageScreen(page), nativeScreen(view.keys));
+
+      const topics = texts.get('menu');
+      const panel = texts.get(view.letter);
+      const snapshot = await page.accessibility.snapshot();
+      assert.ok(snapshot.children.some(node => node.role === 'image' && node.name === "Vorkel's info page"));
+      assert.deepEqual(await regionTexts(page), [
+        [Title],
+        topics.map((text, topic) => ({ text, chosen: topic === view.chosen })),
+        panel,
+        [Help],
+      ]);
+
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyA');
+      await page.keyboard.up('Control');
+      await waitForState(page, 'waiting');
+      assert.deepEqual(await selectedLines(page), [Title, ...topics, ...panel, Help]);
+      assert.ok(await page.evaluate(() => {
+        window.getSelection().removeAllRanges();
+        return window.find('Releases');  // as Ctrl+F finds it
+      }));
     });
   }
   await page.close();
 });
+
+test('after a key, the live region says the topic now chosen and the new lines, nothing else',
+  async () => {
+    const page = await openPage(browser, pageUrl(), errors);
+    await waitForState(page, 'waiting');
+    await press(page, 'ArrowDown');
+    const said = await page.$$eval('[aria-live="polite"] > *', lines => lines.map(l => l.textContent));
+    assert.deepEqual(said, ['Members', ...programTexts().get('d')]);
+    await page.close();
+  });
 
 test('Esc fades out in 64 frames, ends with status 0, and a key starts the page again', async () => {
   const page = await openPage(browser, pageUrl(), errors);
@@ -111,10 +186,12 @@ test('Esc fades out in 64 frames, ends with status 0, and a key starts the page 
   assert.ok(Math.abs(frames - 64) <= 2, `the fade showed ${frames} frames`);
   assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
   assert.match(await page.$eval('#text', text => text.textContent), /start again/);
+  assert.equal(await page.$eval('#layer', layer => layer.textContent), '');
 
   await page.keyboard.press('Space');
   await waitForState(page, 'waiting');
   assertSameScreen(await pageScreen(page), nativeScreen(''));
+  assert.match(await page.$eval('#layer', layer => layer.textContent), /Releases/);
   await page.close();
 });
 
@@ -189,6 +266,36 @@ test('on a touch screen a swipe to the right is the Right key, and the Esc butto
   await page.tap('#esc');
   await waitForState(page, 'ended');
   assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
+  await page.close();
+});
+
+test('over the text, a click and a key, a swipe and a dropped file reach the program', async () => {
+  const page = await openPage(browser, pageUrl(), errors, { width: 1280, height: 1024, hasTouch: true });
+  await waitForState(page, 'waiting');
+  const line = async start => (await page.evaluateHandle(wanted => [...document.querySelectorAll('#layer p')]
+    .find(line => line.textContent.startsWith(wanted)), start)).boundingBox();
+
+  const first = await line('* This is');
+  await page.mouse.click(first.x + 40, first.y + first.height / 2);
+  await press(page, 'ArrowRight');
+  assertSameScreen(await pageScreen(page), nativeScreen('right'));
+
+  const second = await line('Vorkel was founded');
+  await page.touchscreen.touchStart(second.x + 20, second.y + second.height / 2);
+  await page.touchscreen.touchMove(second.x + 120, second.y + second.height / 2);
+  await page.touchscreen.touchEnd();
+  await waitForState(page, 'waiting');
+  assertSameScreen(await pageScreen(page), nativeScreen('right,right'));
+
+  const cut = [...readFileSync(join(work, 'cut.nfo'))];
+  await page.evaluate(bytes => {
+    const line = document.querySelector('#layer p');
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(bytes)], 'cut.nfo'));
+    line.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+  }, cut);
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '7');
   await page.close();
 });
 

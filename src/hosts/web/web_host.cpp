@@ -4,6 +4,7 @@
 
 #include "hosts/dac_colour.h"
 #include "hosts/key_positions.h"
+#include "hosts/web/screen_text_json.h"
 #include "hosts/web/web_page.h"
 #include "machine/pc.h"
 
@@ -57,6 +58,7 @@ void WebHost::KeyboardIdle(machine::Pc& pc) {
   if (!pc.keyboard().Idle()) return;
   // The program has finished its picture: show it now rather than at the next retrace.
   ShowFrameIfDue(pc.vga());
+  ShowText(pc.vga());
   web_page::SetState("waiting");
   while (pc.keyboard().Idle()) {
     web_page::Wait(std::nullopt, false, true);
@@ -71,6 +73,7 @@ void WebHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   if (!nowGraphics) ShowFrameIfDue(pc.vga());  // such as the fade's last step
   graphics = nowGraphics;
   frames.Forget();  // the page has not shown this mode yet
+  textFrames.Forget();
   web_page::SetGraphics(graphics);
 }
 
@@ -96,6 +99,21 @@ void WebHost::ShowFrameIfDue(const Vga& vga) {
                  [&colours](uint8_t index) { return colours[index]; });
   web_page::Present(pixels, colours[vga.Border()]);
   frames.Shown(vga);
+}
+
+// The screen is read again only when it changed, so that a selection on the text stays while it
+// does not (a key that changes nothing, a key's release). The first reading of a run is the whole
+// page, which a reader reads by itself: only the readings after it bring news.
+void WebHost::ShowText(const Vga& vga) {
+  if (!graphics || !textFrames.Changes(vga)) return;
+  const Nanoseconds start = clock.RealNow();
+  const ScreenText& text = reader.Read(vga.Screen());
+  const double milliseconds =
+      static_cast<double>(clock.RealNow() - start) / NanosecondsPerMillisecond;
+  textFrames.Shown(vga);
+  const std::vector<TextLine> news =
+      reader.Previous().empty() ? std::vector<TextLine>{} : reader.Changes();
+  web_page::ShowText(ScreenTextJson(text, news), milliseconds);
 }
 
 }  // namespace vrk::hosts

@@ -10,6 +10,7 @@ int vrk_page_restart_requested();
 void vrk_page_load_data_file();
 void vrk_page_set_graphics(int graphics);
 void vrk_page_present(const uint32_t* pixels, uint32_t border);
+void vrk_page_show_text(const char* json, double readMilliseconds);
 void vrk_page_set_state(const char* state);
 void vrk_page_show_end(int status, const char* console);
 }
@@ -41,6 +42,10 @@ void SetGraphics(bool graphics) {
 
 void Present(std::span<const uint32_t> pixels, uint32_t border) {
   vrk_page_present(pixels.data(), border);
+}
+
+void ShowText(const std::string& json, double readMilliseconds) {
+  vrk_page_show_text(json.c_str(), readMilliseconds);
 }
 
 void SetState(const char* state) {

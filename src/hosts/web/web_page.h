@@ -32,6 +32,8 @@ void SetGraphics(bool graphics);
 // A frame: 640 x 480 pixels, each red, green, blue and alpha bytes in memory order, and the
 // border colour the same way.
 void Present(std::span<const uint32_t> pixels, uint32_t border);
+// The screen's text (ScreenTextJson), read in `readMilliseconds`.
+void ShowText(const std::string& json, double readMilliseconds);
 // "running" or "waiting" (the program waits for a key).
 void SetState(const char* state);
 // The program has ended with `status`, having written `console` to the screen: show that on a

@@ -1,7 +1,7 @@
-// The page around the emulated screen: the canvas and its size, the text screen the program ends
-// on, keys, touches, fullscreen, the data file (read by data_file.js), and the state
-// (document.body.dataset) that people and tests can read. The web host reaches it through
-// web_page_library.js.
+// The page around the emulated screen: the canvas and its size, the screen's text laid over it
+// for selection, search and screen readers, the text screen the program ends on, keys, touches,
+// fullscreen, the data file (read by data_file.js), and the state (document.body.dataset) that
+// people and tests can read. The web host reaches it through web_page_library.js.
 var VrkPage = (() => {
   const ScreenWidth = 640;
   const ScreenHeight = 480;
@@ -13,12 +13,22 @@ var VrkPage = (() => {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const textScreen = document.getElementById('text');
+  const layer = document.getElementById('layer');
+  const news = document.getElementById('news');
   const changes = [];  // key changes the program has not taken yet: { code, pressed }
   const swallowed = new Set();  // keys whose release the program must not see
   let wakeOnInput = null;
   let restart = false;
   let chosenFile = null;  // what reading a data file dropped on the page or picked gave
   let missingCause = '';  // why the last run found no data file
+
+  // The advance of a character of the page's monospace font, in ems: the layer's letter spacing
+  // makes up the rest of a character's width on the screen.
+  const advance = (() => {
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = '100px monospace';
+    return measure.measureText('M').width / 100;
+  })();
 
   function markOnce(name) {
     if (performance.getEntriesByName(name).length === 0) performance.mark(name);
@@ -57,8 +67,42 @@ var VrkPage = (() => {
     const height = window.innerHeight * ratio;
     const scale = Math.floor(Math.min(width / ScreenWidth, height / ScreenHeight));
     const unit = scale >= 1 ? scale * ScreenWidth / 4 : Math.floor(Math.min(width / 4, height / 3));
-    canvas.style.width = `${(unit * 4) / ratio}px`;
-    canvas.style.height = `${(unit * 3) / ratio}px`;
+    for (const element of [canvas, layer]) {
+      element.style.width = `${(unit * 4) / ratio}px`;
+      element.style.height = `${(unit * 3) / ratio}px`;
+    }
+    layer.style.setProperty('--pixel', `${(unit * 4) / ratio / ScreenWidth}px`);
+  }
+
+  function textElement(tag, text) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+  }
+
+  // A line of the screen's text at its place, in screen pixels (--pixel CSS pixels each). Its line
+  // break is what ends it in a copy: lines laid out apart are copied run together.
+  function textLine({ x, y, text, chosen }, tag) {
+    const line = textElement(tag, text);
+    line.append(document.createElement('br'));
+    line.style.left = `calc(${x} * var(--pixel))`;
+    line.style.top = `calc(${y} * var(--pixel))`;
+    if (chosen) line.setAttribute('aria-current', 'true');
+    return line;
+  }
+
+  // A group as a region named by its first line; a column of entries with one chosen is a menu.
+  function textGroup({ list, lines }) {
+    const group = document.createElement('section');
+    group.setAttribute('aria-label', list ? 'Menu' : lines[0].text);
+    if (list) {
+      const entries = document.createElement('ul');
+      entries.append(...lines.map(line => textLine(line, 'li')));
+      group.append(entries);
+    } else {
+      group.append(...lines.map(line => textLine(line, 'p')));
+    }
+    return group;
   }
 
   function useFile(file) {
@@ -171,6 +215,19 @@ var VrkPage = (() => {
     },
     setGraphics(graphics) {
       body.dataset.mode = graphics ? 'graphics' : 'text';
+      layer.replaceChildren();  // a new screen, or the black one the fade leaves
+    },
+    // The screen's text (ScreenTextJson in the host), which took the host `readMilliseconds` to
+    // read: laid over the canvas, and its news said in the live region.
+    showText(json, readMilliseconds) {
+      const start = performance.now();
+      const { characterWidth, characterHeight, groups, changes } = JSON.parse(json);
+      layer.style.fontSize = `calc(${characterHeight} * var(--pixel))`;
+      layer.style.letterSpacing = `${characterWidth / characterHeight - advance}em`;
+      layer.replaceChildren(...groups.map(textGroup));
+      news.replaceChildren(...changes.map(text => textElement('p', text)));
+      performance.measure('vrk-text-read', { start: start - readMilliseconds, end: start });
+      performance.measure('vrk-text-shown', { start });
     },
     present(pixels, border) {
       context.putImageData(new ImageData(pixels, ScreenWidth, ScreenHeight), 0, 0);

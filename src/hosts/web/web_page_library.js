@@ -28,6 +28,9 @@ mergeInto(LibraryManager.library, {
   vrk_page_present: function (pixels, border) {
     VrkPage.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4), border);
   },
+  vrk_page_show_text: function (json, readMilliseconds) {
+    VrkPage.showText(UTF8ToString(json), readMilliseconds);
+  },
   vrk_page_set_state: function (state) {
     VrkPage.setState(UTF8ToString(state));
   },
