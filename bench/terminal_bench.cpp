@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/screen_text.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
@@ -85,6 +86,15 @@ void RecogniseAfterAKey(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(recogniser.Recognise(views[++i % 2]).size());
 }
 BENCHMARK(RecogniseAfterAKey)->Unit(benchmark::kMillisecond);
+
+// The recognised runs grouped by the regions they are drawn on, as every host's reader does.
+void GroupTextOfAView(benchmark::State& state) {
+  const vrk::test::FontWatchingRun viewer = RunWatchingTheFont({});
+  vrk::hosts::TextRecogniser recogniser(*viewer.font);
+  const std::vector<vrk::hosts::TextRun> runs = recogniser.Recognise(viewer.screen);
+  for (auto _ : state) benchmark::DoNotOptimize(vrk::hosts::GroupText(viewer.screen, runs).size());
+}
+BENCHMARK(GroupTextOfAView)->Unit(benchmark::kMillisecond);
 
 // The recognised text placed in the cells, with the text taken out of the picture.
 void PlaceText(benchmark::State& state, vrk::hosts::TerminalSize size) {
