@@ -19,8 +19,13 @@ ZeroedPages::~ZeroedPages() {
 }
 
 void ZeroedPages::Clear() {
+#ifdef __EMSCRIPTEN__
+  // emscripten's madvise answers success and drops nothing: the pages are cleared by hand.
+  std::memset(data, 0, size);
+#else
   // Dropped pages of a private anonymous mapping read as zero again.
   if (madvise(data, size, MADV_DONTNEED) != 0) std::memset(data, 0, size);
+#endif
 }
 
 }  // namespace vrk::machine

@@ -196,7 +196,7 @@ TEST_F(PictureTest, ColoursThatReadBadlyAreNamedWithTheirContrastAndStillBuilt) 
   padded.pixels.resize(LogoSize);
   for (size_t i = 0; i < LogoSize; ++i) padded.pixels[i] = static_cast<uint8_t>(i % 400 / 25);
   for (size_t i = 0; i < 48; ++i) padded.colours[i] = static_cast<uint8_t>(i * 5);
-  directory.Write("padded.gif", nfo::EncodeGif(padded));
+  directory.Write("padded.gif", nfo::EncodeGif(padded).value());
   const CommandResult kept = Build("padded.gif");
   EXPECT_EQ(kept.status, 0);
   EXPECT_NE(kept.out.find("logo copied unchanged"), std::string::npos) << kept.out;

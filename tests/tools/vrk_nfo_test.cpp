@@ -54,7 +54,7 @@ void WritePpm(const std::filesystem::path& path, const DecodedGif& picture) {
 TEST_F(VrkNfoTest, ViewerDecodesWhatGiflibDecodesForGifsOfEveryEncoder) {
   const DecodedGif picture = TestPicture();
   WritePpm(directory.Path() / "picture.ppm", picture);
-  directory.Write("giflib.gif", nfo::EncodeGif(picture));
+  directory.Write("giflib.gif", nfo::EncodeGif(picture).value());
   struct Encoder {
     const char* name;
     std::string command;  // makes encoded.gif
@@ -298,7 +298,7 @@ TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
-  directory.Write("logo.gif", nfo::EncodeGif(TestPicture()));
+  directory.Write("logo.gif", nfo::EncodeGif(TestPicture()).value());
   directory.Write("notes.txt", std::string_view("not a picture\n"));
   directory.Write("colours.txt", std::string_view("# the panel\n90 #202858\n12 #ffffff\n"));
   directory.Write("typo.txt", std::string_view("90 202858\n"));
@@ -357,7 +357,8 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
       {"check " + Path("none.nfo"), 1, "cannot read"},
       {"preview " + Path("none.nfo") + " -o " + Path("x"), 1, "cannot read"},
       {"preview " + Path("notes.txt"), 64, "preview needs VRK.NFO -o SCREEN.png"},
-      {"preview " + Path("notes.txt") + " -o " + Path("x") + " --keys=down,hyper", 64, "--keys: "},
+      {"preview " + Path("notes.txt") + " -o " + Path("x") + " --keys=down,hyper", 64,
+       "vrk-nfo: --keys: unknown key 'hyper'\n"},
       {"preview " + Path("notes.txt") + " -o " + Path("x"), 1,
        "the viewer stops with status 7: ERROR: file read error"},
   };

@@ -113,10 +113,11 @@ Result<DecodedGif> DecodeGif(std::span<const uint8_t> bytes) {
   return result;
 }
 
-std::vector<uint8_t> EncodeGif(const DecodedGif& image) {
+Result<std::vector<uint8_t>> EncodeGif(const DecodedGif& image) {
   std::vector<uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
+  if (gif == nullptr) return Error{"cannot encode the GIF: " + GifError(error)};
   std::array<GifColorType, 256> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
     colours[i] = {image.colours[3 * i], image.colours[3 * i + 1], image.colours[3 * i + 2]};
@@ -125,15 +126,17 @@ std::vector<uint8_t> EncodeGif(const DecodedGif& image) {
   EGifSetGifVersion(gif, true);
   const auto width = static_cast<int>(image.width);
   const auto height = static_cast<int>(image.height);
-  EGifPutScreenDesc(gif, width, height, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+  bool written = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+                 EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
   std::vector<uint8_t> row(image.width);
-  for (uint32_t y = 0; y < image.height; ++y) {
+  for (uint32_t y = 0; written && y < image.height; ++y) {
     std::copy_n(image.pixels.begin() + y * image.width, image.width, row.begin());
-    EGifPutLine(gif, row.data(), width);
+    written = EGifPutLine(gif, row.data(), width) == GIF_OK;
   }
-  EGifCloseFile(gif, nullptr);
+  const int failure = gif->Error;
+  written = EGifCloseFile(gif, &error) == GIF_OK && written;
   GifFreeMapObject(map);
+  if (!written) return Error{"cannot encode the GIF: " + GifError(failure != 0 ? failure : error)};
   return out;
 }
 

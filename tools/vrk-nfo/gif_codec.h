@@ -21,6 +21,6 @@ struct DecodedGif {
 Result<DecodedGif> DecodeGif(std::span<const uint8_t> gif);
 
 // A GIF89a of one 400 x 200 image with a 256-entry global table, as giflib's encoder writes it.
-std::vector<uint8_t> EncodeGif(const DecodedGif& image);
+Result<std::vector<uint8_t>> EncodeGif(const DecodedGif& image);
 
 }  // namespace vrk::nfo

@@ -39,8 +39,10 @@ Result<LogoStream> MakeLogoStream(std::span<const uint8_t> gif) {
   return EncodeLogoStream(*image);
 }
 
-LogoStream EncodeLogoStream(const DecodedGif& image) {
-  return Stream(EncodeGif(image), false);
+Result<LogoStream> EncodeLogoStream(const DecodedGif& image) {
+  const Result<std::vector<uint8_t>> gif = EncodeGif(image);
+  if (!gif.ok()) return Error{gif.error()};
+  return Stream(*gif, false);
 }
 
 }  // namespace vrk::nfo

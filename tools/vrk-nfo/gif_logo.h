@@ -19,6 +19,6 @@ struct LogoStream {
 Result<LogoStream> MakeLogoStream(std::span<const uint8_t> gif);
 
 // The logo stream of a 400 x 200 image, encoded by giflib.
-LogoStream EncodeLogoStream(const DecodedGif& image);
+Result<LogoStream> EncodeLogoStream(const DecodedGif& image);
 
 }  // namespace vrk::nfo

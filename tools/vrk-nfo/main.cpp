@@ -249,7 +249,7 @@ int PreviewCommand(const Arguments& args) {
   }
   const std::string keys = args.Option("--keys").value_or("");
   if (const auto parsed = vrk::hosts::ParseKeyScript(keys); !parsed) {
-    return Usage("--keys: " + parsed.error());
+    return Usage(parsed.error());
   }
   const std::string& path = args.positional[0];
   const Result<std::vector<uint8_t>> file = ReadFile(path);

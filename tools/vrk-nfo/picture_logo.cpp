@@ -74,7 +74,9 @@ Result<PictureLogo> MakePictureLogo(std::span<const uint8_t> bytes, const LogoOp
   if (!logo.ok()) return Error{logo.error()};
   std::vector<std::string> noticed;
   for (const std::string& warning : picture->warnings) noticed.push_back("libvips: " + warning);
-  return Finished(EncodeLogoStream(*logo), logo->colours, Quantised(*picture, options), noticed);
+  Result<LogoStream> stream = EncodeLogoStream(*logo);
+  if (!stream.ok()) return Error{stream.error()};
+  return Finished(std::move(stream).value(), logo->colours, Quantised(*picture, options), noticed);
 }
 
 }  // namespace vrk::nfo

@@ -102,18 +102,25 @@ Result<DecodedGif> QuantiseLogo(std::span<const uint8_t> rgb, const RoleColours&
   const std::vector<Rgb> fixed = DistinctColours(roles);
   const Attributes attributes(liq_attr_create());
   if (!attributes) return Error{"libimagequant cannot start"};
-  liq_set_max_colors(attributes.get(), static_cast<int>(FreeEntries + fixed.size()));
+  if (liq_set_max_colors(attributes.get(), static_cast<int>(FreeEntries + fixed.size())) !=
+      LIQ_OK) {
+    return Error{"libimagequant refuses the number of colours"};
+  }
   const Image image(liq_image_create_rgba(attributes.get(), rgba.data(), LogoWidth, LogoHeight, 0));
   if (!image) return Error{"libimagequant cannot take the picture"};
   for (const Rgb& colour : fixed) {
-    liq_image_add_fixed_color(image.get(), {colour[0], colour[1], colour[2], 255});
+    if (liq_image_add_fixed_color(image.get(), {colour[0], colour[1], colour[2], 255}) != LIQ_OK) {
+      return Error{"libimagequant refuses one of the screen's colours"};
+    }
   }
   liq_result* quantised = nullptr;
   if (liq_image_quantize(image.get(), attributes.get(), &quantised) != LIQ_OK) {
     return Error{"libimagequant cannot make a palette for the picture"};
   }
   const Remapping remapping(quantised);
-  liq_set_dithering_level(remapping.get(), dither);
+  if (liq_set_dithering_level(remapping.get(), dither) != LIQ_OK) {
+    return Error{"libimagequant refuses the dithering level"};
+  }
   std::vector<uint8_t> entries(LogoSize);
   if (liq_write_remapped_image(remapping.get(), image.get(), entries.data(), entries.size()) !=
       LIQ_OK) {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "file_bytes.h"
 #include "gif_codec.h"
 #include "resources/logo_decoder.h"
 #include "role_colours.h"
@@ -220,11 +220,13 @@ int main(int argc, char** argv) {
     }
   }
   logo.colours = MakePalette();
-  const std::vector<uint8_t> gif = vrk::nfo::EncodeGif(logo);
-  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
-  if (!file.flush()) {
-    std::fprintf(stderr, "vrk-logo: cannot write '%s'\n", argv[1]);
+  const vrk::Result<std::vector<uint8_t>> gif = vrk::nfo::EncodeGif(logo);
+  if (!gif.ok()) {
+    std::fprintf(stderr, "vrk-logo: %s\n", gif.error().c_str());
+    return 1;
+  }
+  if (const vrk::Status written = vrk::nfo::WriteFile(argv[1], *gif); !written.ok()) {
+    std::fprintf(stderr, "vrk-logo: %s\n", written.error().c_str());
     return 73;
   }
   return 0;
