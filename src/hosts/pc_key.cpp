@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/scan_codes.h"
+
 namespace vrk::hosts {
 namespace {
 
 constexpr PcKey Keys[] = {
-    {"esc", 0x01},
+    {"esc", scan::Esc},
     {"1", 0x02},
     {"2", 0x03},
     {"3", 0x04},
@@ -78,15 +80,15 @@ constexpr PcKey Keys[] = {
     {"numlock", 0x45},
     {"scrolllock", 0x46},
     {"kp7", 0x47},
-    {"kp8", 0x48},
+    {"kp8", scan::Up},  // the cursor keys are the grey twins of the keypad's arrows
     {"kp9", 0x49},
     {"kp-", 0x4A},
-    {"kp4", 0x4B},
+    {"kp4", scan::Left},
     {"kp5", 0x4C},
-    {"kp6", 0x4D},
+    {"kp6", scan::Right},
     {"kp+", 0x4E},
     {"kp1", 0x4F},
-    {"kp2", 0x50},
+    {"kp2", scan::Down},
     {"kp3", 0x51},
     {"kp0", 0x52},
     {"kp.", 0x53},
@@ -110,12 +112,12 @@ constexpr PcKey Keys[] = {
     {"kp/", 0x35, true},
     {"ralt", 0x38, true},
     {"home", 0x47, true},
-    {"up", 0x48, true},
+    {"up", scan::Up, true},
     {"pgup", 0x49, true},
-    {"left", 0x4B, true},
-    {"right", 0x4D, true},
+    {"left", scan::Left, true},
+    {"right", scan::Right, true},
     {"end", 0x4F, true},
-    {"down", 0x50, true},
+    {"down", scan::Down, true},
     {"pgdn", 0x51, true},
     {"insert", 0x52, true},
     {"delete", 0x53, true},

@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/scan_codes.h"
 #include "infoscreen/info_screen.h"
 
 namespace vrk {
 
-inline constexpr uint8_t EscKey = 0x01;
-inline constexpr uint8_t UpKey = 0x48;
-inline constexpr uint8_t LeftKey = 0x4B;
-inline constexpr uint8_t RightKey = 0x4D;
-inline constexpr uint8_t DownKey = 0x50;
+inline constexpr uint8_t EscKey = scan::Esc;
+inline constexpr uint8_t UpKey = scan::Up;
+inline constexpr uint8_t LeftKey = scan::Left;
+inline constexpr uint8_t RightKey = scan::Right;
+inline constexpr uint8_t DownKey = scan::Down;
 
 // What a key did to the view.
 enum class KeyEffect : uint8_t {
