@@ -68,9 +68,12 @@ class RegionMap {
       for (const int32_t dy : {-1, 1}) {
         const int64_t row = int64_t{y} + dy;
         if (row < 0 || row >= int64_t{Height}) continue;
+        // One seed for each span of the colour on that row, each pixel looked at once.
+        const auto rowStart = static_cast<uint32_t>(row) * Width;
         for (uint32_t x = left; x <= right; ++x) {
-          const auto next = static_cast<uint32_t>(row) * Width + x;
-          if (same(next) && (x == left || !same(next - 1))) pending.push_back(next);
+          if (!same(rowStart + x)) continue;
+          pending.push_back(rowStart + x);
+          while (x < right && same(rowStart + x + 1)) ++x;
         }
       }
     }
