@@ -3,10 +3,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "common/memory_file.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/screenshot.h"
@@ -39,32 +39,12 @@ class ScratchDirectory {
   std::filesystem::path path;
 };
 
-// What the program printed on its console, the way DOS would have shown it.
-class Console {
- public:
-  Console() : file(open_memstream(&text, &size)) {}
-  ~Console() {
-    if (file != nullptr) std::fclose(file);
-    std::free(text);
-  }
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
-
-  std::FILE* File() { return file != nullptr ? file : stderr; }
-  std::string Text() {
-    if (file == nullptr || std::fflush(file) != 0) return {};
-    std::string printed(text, size);
-    while (!printed.empty() && (printed.back() == '\n' || printed.back() == '\r')) {
-      printed.pop_back();
-    }
-    return printed;
-  }
-
- private:
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* file;
-};
+// What the program printed on its console, without the line ends after its last line.
+std::string Printed(MemoryFile& console) {
+  std::string printed(console.Text());
+  while (!printed.empty() && (printed.back() == '\n' || printed.back() == '\r')) printed.pop_back();
+  return printed;
+}
 
 bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8_t> bytes) {
   std::ofstream file(directory / DataFileName, std::ios::binary | std::ios::trunc);
@@ -83,13 +63,13 @@ Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::stri
   const Result<std::vector<hosts::KeyBytes>> keyBytes = hosts::ParseKeyScript(keys);
   if (!keyBytes) return Error{keyBytes.error()};
   hosts::HeadlessHost host(*keyBytes, "");
-  Console console;
+  MemoryFile console;
   try {
     machine::Trace trace;
     const machine::Settings settings{.directory = scratch.Path()};
     if (const int status = RunProgram(settings, host, trace, console.File()); status != 0) {
       return Error{"the viewer stops with status " + std::to_string(status) + ": " +
-                   console.Text()};
+                   Printed(console)};
     }
   } catch (const machine::MachineFault& fault) {
     return Error{std::string("the viewer stops with an internal fault: ") + fault.what()};
