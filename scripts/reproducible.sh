@@ -26,7 +26,7 @@ build_package() {
 
 started=$(date +%s)
 first=$(build_package first)
-second=$(build_package "second, elsewhere")
+second=$(build_package second-elsewhere)
 if cmp -s "$first" "$second"; then
   echo "reproducible: $(basename "$first") is the same from both builds ($(($(date +%s) - started)) s)"
 else
