@@ -10,6 +10,8 @@ scripts/build.sh -DVRK_TESTS=ON -DVRK_BENCHMARKS=ON -DCMAKE_INSTALL_PREFIX=/usr
 scripts/web.sh
 npm ci --prefix tests/web --no-audit --no-fund
 ctest --test-dir build --output-on-failure -j2
+# The package, built twice from the commit in two directories, must be the same byte for byte.
+scripts/reproducible.sh
 
 # -O1, as the sanitizers' authors advise: at -O0 every std::fill runs byte by byte through the
 # checks, and the key storm alone took half a minute.
