@@ -15,6 +15,8 @@ using machine::Nanoseconds;
 using machine::Vga;
 
 constexpr double NanosecondsPerMillisecond = 1e6;
+// A frame of the browser at 60 Hz, the longest a wait for it lasts (a hidden tab draws none).
+constexpr double FrameMilliseconds = 1000.0 / 60;
 
 // A colour as the canvas stores a pixel: red, green, blue and opaque alpha, in memory order.
 uint32_t CanvasColour(const Rgb& colour) {
@@ -56,8 +58,9 @@ void WebHost::KeyboardIdle(machine::Pc& pc) {
   clock.CatchUp();
   TakeInput(pc);
   if (!pc.keyboard().Idle()) return;
-  // The program has finished its picture: show it now rather than at the next retrace.
-  ShowFrameIfDue(pc.vga());
+  // The program has finished its picture: show it now rather than at the next retrace, and let
+  // the browser draw it before its text is read (the first reading takes longer than a frame).
+  if (ShowFrameIfDue(pc.vga())) web_page::Wait(FrameMilliseconds, true, false);
   ShowText(pc.vga());
   web_page::SetState("waiting");
   while (pc.keyboard().Idle()) {
@@ -88,8 +91,8 @@ bool WebHost::FrameDue(const Vga& vga) const {
   return graphics && frames.Changes(vga).has_value();
 }
 
-void WebHost::ShowFrameIfDue(const Vga& vga) {
-  if (!FrameDue(vga)) return;
+bool WebHost::ShowFrameIfDue(const Vga& vga) {
+  if (!FrameDue(vga)) return false;
   const Palette palette = DacPalette(vga.Dac());
   std::array<uint32_t, DacEntries> colours{};
   std::transform(palette.begin(), palette.end(), colours.begin(), CanvasColour);
@@ -99,6 +102,7 @@ void WebHost::ShowFrameIfDue(const Vga& vga) {
                  [&colours](uint8_t index) { return colours[index]; });
   web_page::Present(pixels, colours[vga.Border()]);
   frames.Shown(vga);
+  return true;
 }
 
 // The screen is read again only when it changed, so that a selection on the text stays while it

@@ -33,7 +33,8 @@ class WebHost : public machine::Host {
   // Gives the program the keys typed since the last look, or ends the run for another data file.
   void TakeInput(machine::Pc& pc);
   bool FrameDue(const machine::Vga& vga) const;
-  void ShowFrameIfDue(const machine::Vga& vga);
+  // Whether a frame went to the page.
+  bool ShowFrameIfDue(const machine::Vga& vga);
   // Reads the text on the screen and hands it to the page with the lines a reader has not heard.
   void ShowText(const machine::Vga& vga);
 

@@ -30,9 +30,10 @@ var VrkPage = (() => {
     return measure.measureText('M').width / 100;
   })();
 
-  function markOnce(name) {
-    if (performance.getEntriesByName(name).length === 0) performance.mark(name);
+  function markOnce(name, startTime) {
+    if (performance.getEntriesByName(name).length === 0) performance.mark(name, { startTime });
   }
+  let paintedAt = 0;  // when the browser last drew a frame the program presented
 
   const ended = () => body.dataset.state === 'ended';
 
@@ -234,6 +235,7 @@ var VrkPage = (() => {
       body.style.backgroundColor =
         `rgb(${border & 0xff} ${(border >> 8) & 0xff} ${(border >> 16) & 0xff})`;
       VrkPage.framesShown += 1;
+      requestAnimationFrame(() => { paintedAt = performance.now(); });
     },
     setState(state) {
       if (state === 'running' && ended()) {
@@ -241,9 +243,9 @@ var VrkPage = (() => {
         textScreen.textContent = '';
         changes.length = 0;
       }
-      if (state === 'running') markOnce('vrk-program-start');
-      // The frame the program waits on is on the page once the browser has drawn it.
-      if (state === 'waiting') requestAnimationFrame(() => markOnce('vrk-first-full-frame'));
+      if (state === 'running') markOnce('vrk-program-start', performance.now());
+      // The frame the program waits on is on the page since the browser drew it.
+      if (state === 'waiting') markOnce('vrk-first-full-frame', paintedAt);
       body.dataset.state = state;
     },
     showEnd(status, text) {
