@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "common/screen_size.h"
 #include "common/utf8.h"
@@ -30,37 +33,95 @@ struct Region {
   }
 };
 
-// The regions of one colour that runs are drawn on, each found once by filling it from a pixel
-// beside a run.
+// Eight pixels at a time, the first in the low byte.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t Ones = 0x0101010101010101ULL;
+constexpr uint64_t Highs = 0x8080808080808080ULL;
+
+uint64_t Eight(const uint8_t* pixels) {
+  uint64_t eight;
+  std::memcpy(&eight, pixels, sizeof eight);
+  return eight;
+}
+
+// The regions of one colour (pixels joined by their sides) that runs are drawn on, each found once
+// by filling it span by span from a pixel beside a run. A span is the longest run of one colour on
+// a row; it is looked at eight pixels at a time, so a plain area costs little more than a step a
+// row, and only the regions asked for are looked at.
 class RegionMap {
  public:
   explicit RegionMap(std::span<const uint8_t> screen) : screen(screen), labels(screen.size(), 0) {}
 
-  // The region of `colour` that holds the pixel at `at`.
+  // The region that holds the pixel at `at`.
   size_t RegionAt(uint32_t at) {
-    if (labels[at] == 0) Fill(at);
-    return labels[at] - 1;
+    const uint32_t start = SpanStart(at);
+    if (labels[start] == 0) Fill(start);
+    return labels[start] - 1;
   }
   const Region& operator[](size_t index) const { return regions[index]; }
 
  private:
-  // A scan-line fill: each span of the colour is labelled whole, then the rows above and below
-  // it are looked at for spans not yet labelled.
+  // The first pixel of the span that holds `at`.
+  uint32_t SpanStart(uint32_t at) const {
+    const uint32_t rowStart = at - at % Width;
+    const uint64_t same = Ones * screen[at];
+    while (at >= rowStart + 8) {
+      if (const uint64_t differs = Eight(&screen[at - 8]) ^ same; differs != 0) {
+        return at - static_cast<uint32_t>(std::countl_zero(differs)) / 8;
+      }
+      at -= 8;
+    }
+    while (at > rowStart && screen[at - 1] == screen[at]) --at;
+    return at;
+  }
+
+  // One past the last pixel of the span that holds `at`.
+  uint32_t SpanEnd(uint32_t at) const {
+    const uint32_t rowEnd = at - at % Width + Width;
+    const uint8_t colour = screen[at];
+    const uint64_t same = Ones * colour;
+    // Plain areas in strides of 32 pixels, then 8 at a time.
+    while (at + 32 <= rowEnd &&
+           ((Eight(&screen[at]) ^ same) | (Eight(&screen[at + 8]) ^ same) |
+            (Eight(&screen[at + 16]) ^ same) | (Eight(&screen[at + 24]) ^ same)) == 0) {
+      at += 32;
+    }
+    for (; at + 8 <= rowEnd; at += 8) {
+      if (const uint64_t differs = Eight(&screen[at]) ^ same; differs != 0) {
+        return at + static_cast<uint32_t>(std::countr_zero(differs)) / 8;
+      }
+    }
+    while (at < rowEnd && screen[at] == colour) ++at;
+    return at;
+  }
+
+  // The first pixel of `colour` from `at` up to `end`, or `end`.
+  uint32_t Find(uint32_t at, uint32_t end, uint8_t colour) const {
+    const uint64_t same = Ones * colour;
+    for (; at + 8 <= end; at += 8) {
+      const uint64_t v = Eight(&screen[at]) ^ same;
+      // The lowest flagged byte is the first equal one; bytes above it may be flagged wrongly.
+      if (const uint64_t equal = (v - Ones) & ~v & Highs; equal != 0) {
+        return at + static_cast<uint32_t>(std::countr_zero(equal)) / 8;
+      }
+    }
+    while (at < end && screen[at] != colour) ++at;
+    return at;
+  }
+
+  // A scan-line fill: each span is labelled at its first pixel, then the rows above and below it
+  // are looked at for spans of the colour that touch it.
   void Fill(uint32_t start) {
     Region region{.colour = screen[start]};
     const auto label = static_cast<uint16_t>(regions.size() + 1);
-    std::vector<uint32_t> pending = {start};
-    auto same = [&](uint32_t at) { return labels[at] == 0 && screen[at] == region.colour; };
+    std::vector<std::pair<uint32_t, uint32_t>> pending = {{start, SpanEnd(start)}};  // spans
+    labels[start] = label;
     while (!pending.empty()) {
-      const uint32_t at = pending.back();
+      const auto [first, last] = pending.back();
       pending.pop_back();
-      if (!same(at)) continue;
-      const uint32_t y = at / Width;
-      uint32_t left = at % Width;
-      uint32_t right = left;
-      while (left > 0 && same(y * Width + left - 1)) --left;
-      while (right + 1 < Width && same(y * Width + right + 1)) ++right;
-      std::fill(labels.begin() + y * Width + left, labels.begin() + y * Width + right + 1, label);
+      const uint32_t y = first / Width;
+      const uint32_t left = first % Width;
+      const uint32_t right = last - 1 - y * Width;
       region.left = std::min(region.left, left);
       region.right = std::max(region.right, right);
       region.top = std::min(region.top, y);
@@ -68,12 +129,16 @@ class RegionMap {
       for (const int32_t dy : {-1, 1}) {
         const int64_t row = int64_t{y} + dy;
         if (row < 0 || row >= int64_t{Height}) continue;
-        // One seed for each span of the colour on that row, each pixel looked at once.
         const auto rowStart = static_cast<uint32_t>(row) * Width;
-        for (uint32_t x = left; x <= right; ++x) {
-          if (!same(rowStart + x)) continue;
-          pending.push_back(rowStart + x);
-          while (x < right && same(rowStart + x + 1)) ++x;
+        const uint32_t end = rowStart + right + 1;
+        for (uint32_t at = Find(rowStart + left, end, region.colour); at < end;) {
+          const uint32_t spanStart = SpanStart(at);
+          const uint32_t spanEnd = SpanEnd(at);
+          if (labels[spanStart] == 0) {
+            labels[spanStart] = label;
+            pending.emplace_back(spanStart, spanEnd);
+          }
+          at = Find(spanEnd, end, region.colour);
         }
       }
     }
@@ -81,7 +146,7 @@ class RegionMap {
   }
 
   std::span<const uint8_t> screen;
-  std::vector<uint16_t> labels;  // per pixel: 0 not filled yet, else the region's index + 1
+  std::vector<uint16_t> labels;  // per span, at its first pixel: 0 not filled yet, else region + 1
   std::vector<Region> regions;
 };
 

@@ -4,10 +4,12 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "infoscreen/screen_layout.h"
 #include "machine/cp437.h"
+#include "support/drawn_text.h"
 #include "support/font_watching_run.h"
 #include "support/view_lines.h"
 
@@ -75,6 +77,41 @@ TEST(ScreenText, ChangedLinesAreTheNewChoiceAndTheNewPanel) {
   EXPECT_EQ(heard, expected);
   EXPECT_TRUE(ChangedLines(members, members).empty());
   EXPECT_EQ(ChangedLines({}, members).size(), 4 + 1 + expected.size());
+}
+
+// A group's region is every pixel of its colour joined to the text's background by their sides:
+// through a bend, up to the screen's edges, and not across a corner.
+TEST(ScreenText, AGroupIsTheWholeRegionItsTextIsDrawnOn) {
+  std::vector<uint8_t> screen(ScreenPixels, 1);
+  const auto box = [&screen](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                             uint8_t colour) {
+    for (uint32_t y = top; y <= bottom; ++y) {
+      std::fill(&screen[y * ScreenWidth + left], &screen[y * ScreenWidth + right + 1], colour);
+    }
+  };
+  box(20, 20, 99, 199, 2);  // a U: its arms
+  box(300, 20, 379, 199, 2);
+  box(20, 200, 379, 239, 2);   // and the bar that joins them
+  box(380, 240, 459, 300, 2);  // touches the U at a corner only
+  box(561, 401, 639, 479, 3);  // in the screen's corner
+  const FontBytes font = test::DefaultFont();
+  test::Draw(screen, font, 310, 40, "arm", 0);
+  test::Draw(screen, font, 390, 260, "corner", 0);
+  test::Draw(screen, font, 570, 420, "edge", 0);
+  test::Draw(screen, font, 150, 320, "outside", 0);
+
+  TextRecogniser recogniser(font);
+  const ScreenText text = GroupText(screen, recogniser.Recognise(screen));
+  using Extent = std::tuple<uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, std::string>;
+  std::vector<Extent> extents;
+  for (const TextGroup& group : text) {
+    extents.emplace_back(group.background, group.left, group.top, group.right, group.bottom,
+                         PlainLine(group.lines.front(), false));
+  }
+  EXPECT_EQ(extents, (std::vector<Extent>{{1, 0, 0, 639, 479, "outside"},
+                                          {2, 20, 20, 379, 239, "arm"},
+                                          {2, 380, 240, 459, 300, "corner"},
+                                          {3, 561, 401, 639, 479, "edge"}}));
 }
 
 TEST(ScreenText, AScreenWithoutTextHasNoGroups) {

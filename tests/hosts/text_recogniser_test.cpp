@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/drawn_text.h"
 #include "support/font_watching_run.h"
 
 namespace vrk::hosts {
@@ -26,32 +26,11 @@ void PrintTo(const TextRun& run, std::ostream* out) {
 
 namespace {
 
-constexpr uint32_t Width = 640;
-constexpr uint32_t Height = 480;
+constexpr uint32_t Width = ScreenWidth;
+constexpr uint32_t Height = ScreenHeight;
 
-// The default data file's font, as the viewer reads it.
-FontBytes DefaultFont() {
-  FontBytes font{};
-  std::ifstream file(std::string(VRK_BUILD_DIR) + "/VRK.NFO", std::ios::binary);
-  file.read(reinterpret_cast<char*>(font.data()), font.size());
-  for (uint8_t& byte : font) byte ^= 0x5A;
-  return font;
-}
-
-// Text drawn as the program draws it: a glyph every 9 columns, its set pixels only.
-void Draw(std::vector<uint8_t>& screen, const FontBytes& font, uint32_t x, uint32_t y,
-          const std::string& text, uint8_t colour) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<uint8_t>(text[i]);
-    for (uint32_t r = 0; r < 16; ++r) {
-      for (uint32_t c = 0; c < 8; ++c) {
-        if ((font[code * 16 + r] & (0x80 >> c)) != 0) {
-          screen[(y + r) * Width + x + static_cast<uint32_t>(i) * 9 + c] = colour;
-        }
-      }
-    }
-  }
-}
+using test::DefaultFont;
+using test::Draw;
 
 void DrawShadowed(std::vector<uint8_t>& screen, const FontBytes& font, uint32_t x, uint32_t y,
                   const std::string& text, uint8_t colour) {
