@@ -17,8 +17,8 @@ constexpr uint32_t LastOriginX = Width - GlyphWidth;
 constexpr uint32_t LastOriginY = Height - GlyphHeight;
 // A glyph is evidence of text only with ink to see and background around it: a blank glyph
 // cannot be found, and a nearly solid one would be found in every filled area.
-constexpr int MinInk = 2;
-constexpr int MaxInk = GlyphWidth * GlyphHeight * 3 / 4;
+constexpr uint32_t MinInk = 2;
+constexpr uint32_t MaxInk = GlyphWidth * GlyphHeight * 3 / 4;
 // Blanks a run may hold between two of its characters; farther apart they are two runs.
 constexpr uint32_t MaxBlanks = 24;
 // The least ink a run must have to be taken for text.
@@ -31,6 +31,10 @@ constexpr uint32_t Lanes = 16;
 using LaneBytes = uint8_t __attribute__((vector_size(Lanes)));
 // The rows of the columns beside the box that the first pass looks at.
 constexpr std::array<uint32_t, 6> SampledHaloRows = {0, 3, 6, 9, 12, 15};
+// A glyph's rows from the middle out: most of its ink, and so most of what tells one glyph from
+// another, lies in the middle rows.
+constexpr std::array<uint32_t, GlyphHeight> RowsByInk = {7, 8,  6, 9,  5, 10, 4, 11,
+                                                         3, 12, 2, 13, 1, 14, 0, 15};
 // The screen is kept with room after it for the first pass's last lanes.
 constexpr uint32_t ScreenPadding = 2 * Lanes + GlyphWidth;
 constexpr uint32_t LiveStride = Width + Lanes;
@@ -47,6 +51,8 @@ bool None(const LaneBytes& lanes) {
   return (halves[0] | halves[1]) == 0;
 }
 
+// Pixels are read eight at a time, the first in the low byte.
+static_assert(std::endian::native == std::endian::little);
 constexpr uint64_t Ones = 0x0101010101010101ULL;
 constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
 constexpr uint64_t High = 0x8080808080808080ULL;
@@ -60,6 +66,13 @@ uint8_t RowMask(const uint8_t* pixels, uint8_t colour) {
   const uint64_t difference = eight ^ (Ones * colour);
   const uint64_t zero = ~(((difference & Low7) + Low7) | difference) & High;
   return static_cast<uint8_t>(((zero >> 7) * Gather) >> 56);
+}
+
+// The set pixels of a glyph's rows.
+uint32_t InkOf(std::span<const uint8_t, GlyphHeight> rows) {
+  uint32_t ink = 0;
+  for (const uint8_t row : rows) ink += static_cast<uint32_t>(std::popcount(row));
+  return ink;
 }
 
 // Printable ASCII first: where two codes have the same glyph, the text is more likely ASCII.
@@ -78,9 +91,8 @@ TextRecogniser::TextRecogniser(Font font) {
   std::vector<uint8_t> usable;
   for (const uint8_t code : CodesByPreference()) {
     Pattern pattern;
-    std::memcpy(&pattern.top, &font[GlyphOffset(code)], 8);
-    std::memcpy(&pattern.bottom, &font[GlyphOffset(code) + 8], 8);
-    const int ink = std::popcount(pattern.top) + std::popcount(pattern.bottom);
+    std::copy_n(&font[GlyphOffset(code)], GlyphHeight, pattern.begin());
+    const uint32_t ink = InkOf(pattern);
     const bool known = std::any_of(usable.begin(), usable.end(),
                                    [&](uint8_t other) { return glyphs[other] == pattern; });
     if (ink < MinInk || ink > MaxInk || known) continue;
@@ -194,12 +206,19 @@ void TextRecogniser::ScanRow(uint32_t y, uint32_t left, uint32_t right) {
     plane[0] |= bit;  // a column beside the box lies off the screen
     plane[LastOriginX] |= bit;
   }
-  for (uint32_t x = left; x <= right; ++x) {
+  // Eight positions at a time, each byte of `any` nonzero where some probe is live.
+  for (uint32_t x = left; x <= right; x += 8) {
+    uint64_t any = 0;
     for (size_t plane = 0; plane < live.size(); plane += LiveStride) {
-      if (live[plane + x] != 0) {
-        TryOrigin(x, y);
-        break;
-      }
+      uint64_t eight;
+      std::memcpy(&eight, &live[plane + x], sizeof eight);
+      any |= eight;
+    }
+    while (any != 0) {
+      const auto byte = static_cast<uint32_t>(std::countr_zero(any)) / 8;
+      if (x + byte > right) break;
+      TryOrigin(x + byte, y);
+      any &= ~(0xFFULL << byte * 8);
     }
   }
 }
@@ -237,15 +256,14 @@ int TextRecogniser::Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t pr
   const uint32_t key = probeRow * 256 + mask(probeRow);
   for (uint32_t i = withRow[key]; i < withRow[key + 1]; ++i) {
     const uint8_t code = withRowCodes[i];
-    uint32_t r = 0;
-    while (r < GlyphHeight && mask(r) == GlyphRow(code, r)) ++r;
-    if (r == GlyphHeight) return code;
+    const auto differs = [&](uint32_t r) { return mask(r) != GlyphRow(code, r); };
+    if (std::none_of(RowsByInk.begin(), RowsByInk.end(), differs)) return code;
   }
   return -1;
 }
 
 uint8_t TextRecogniser::GlyphRow(uint8_t code, uint32_t row) const {
-  return static_cast<uint8_t>((row < 8 ? glyphs[code].top : glyphs[code].bottom) >> (row % 8 * 8));
+  return glyphs[code][row];
 }
 
 // Text leaves the column on each side of a glyph as it was: it is not the glyph's colour. Neither
@@ -366,8 +384,7 @@ void TextRecogniser::BuildRuns() {
 }
 
 uint32_t TextRecogniser::Ink(uint8_t code) const {
-  return static_cast<uint32_t>(std::popcount(glyphs[code].top) +
-                               std::popcount(glyphs[code].bottom));
+  return InkOf(glyphs[code]);
 }
 
 }  // namespace vrk::hosts

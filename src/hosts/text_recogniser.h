@@ -48,12 +48,8 @@ class TextRecogniser {
     uint8_t colour;
     auto operator<=>(const Match&) const = default;
   };
-  // The set pixels of a glyph: rows 0 to 7 and 8 to 15, row r in byte r % 8.
-  struct Pattern {
-    uint64_t top = 0;
-    uint64_t bottom = 0;
-    bool operator==(const Pattern&) const = default;
-  };
+  // The set pixels of a glyph: a byte a row from the top, bit 7 the leftmost pixel.
+  using Pattern = std::array<uint8_t, GlyphHeight>;
   struct Rect {
     uint32_t left, top, right, bottom;  // inclusive
   };
