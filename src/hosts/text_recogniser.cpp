@@ -116,6 +116,33 @@ void TextRecogniser::IndexByRow(const std::vector<uint8_t>& usable) {
   for (uint32_t row = 0; row < GlyphHeight; ++row) {
     for (const uint8_t code : usable) withRowCodes[next[row * 256 + GlyphRow(code, row)]++] = code;
   }
+  ChoosePartners(usable);
+}
+
+void TextRecogniser::ChoosePartners(const std::vector<uint8_t>& usable) {
+  // How many different pairs of bytes the glyphs hold in two rows.
+  const auto pairs = [&](uint32_t row, uint32_t other) {
+    std::vector<uint32_t> seen;
+    for (const uint8_t code : usable) {
+      seen.push_back(uint32_t{GlyphRow(code, row)} << 8 | GlyphRow(code, other));
+    }
+    std::sort(seen.begin(), seen.end());
+    return static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+  };
+  partnerBytes.resize(GlyphHeight * 256);
+  for (uint32_t row = 0; row < GlyphHeight; ++row) {
+    size_t most = 0;
+    for (uint32_t other = 0; other < GlyphHeight; ++other) {
+      if (other == row) continue;
+      if (const size_t count = pairs(row, other); count > most) {
+        most = count;
+        partner[row] = static_cast<uint8_t>(other);
+      }
+    }
+    for (const uint8_t code : usable) {
+      partnerBytes[row * 256 + GlyphRow(code, row)].set(GlyphRow(code, partner[row]));
+    }
+  }
 }
 
 // Few probe pixels such that every glyph inks at least one: the colours found there are the only
@@ -244,8 +271,8 @@ void TextRecogniser::TryOrigin(uint32_t x, uint32_t y) {
 }
 
 // The glyph whose set pixels are exactly the pixels of `colour` in the box at (x, y), or -1. The
-// row of the probe that found the colour holds some of them: only glyphs with that row are tried,
-// each until a row differs.
+// row of the probe that found the colour holds some of them: only glyphs with that row, and with
+// the box's partner row, are tried, each until a row differs.
 int TextRecogniser::Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t probeRow) const {
   std::array<int16_t, GlyphHeight> masks;
   masks.fill(-1);
@@ -254,6 +281,7 @@ int TextRecogniser::Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t pr
     return static_cast<uint8_t>(masks[r]);
   };
   const uint32_t key = probeRow * 256 + mask(probeRow);
+  if (!partnerBytes[key].test(mask(partner[probeRow]))) return -1;  // as for most boxes
   for (uint32_t i = withRow[key]; i < withRow[key + 1]; ++i) {
     const uint8_t code = withRowCodes[i];
     const auto differs = [&](uint32_t r) { return mask(r) != GlyphRow(code, r); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,6 +56,7 @@ class TextRecogniser {
   };
 
   void IndexByRow(const std::vector<uint8_t>& usable);
+  void ChoosePartners(const std::vector<uint8_t>& usable);
   void ChooseProbes(std::vector<uint8_t> usable);
   void Scan(const Rect& origins);
   void ScanRow(uint32_t y, uint32_t left, uint32_t right);
@@ -72,6 +74,11 @@ class TextRecogniser {
   // The glyphs whose row r holds byte b: withRowCodes from withRow[r * 256 + b] to the next.
   std::array<uint16_t, 16 * 256 + 1> withRow{};
   std::vector<uint8_t> withRowCodes;
+  // Per row, the row that best tells apart the glyphs alike in the first (its partner), and for
+  // each key of withRow the bytes its glyphs hold in the partner row: most boxes that are no glyph
+  // are known by these two rows alone.
+  std::array<uint8_t, GlyphHeight> partner{};
+  std::vector<std::bitset<256>> partnerBytes;
   std::vector<std::array<uint8_t, 2>> probes;  // (column, row) of the box; every glyph inks one
   std::vector<uint8_t> live;  // per position, a bit for each probe worth a close look
   std::vector<uint8_t> screen;
