@@ -1,5 +1,6 @@
 #include "machine/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "machine/fault.h"
 
@@ -57,18 +59,20 @@ bool SameDosName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// With the C library's calls rather than std::filesystem's, whose error reporting the web page
+// would carry for nothing.
 std::optional<std::string> FindDosName(const std::filesystem::path& directory,
                                        std::string_view dosName) {
-  std::error_code error;
   // Looked up first, so that a directory we may search but not list still gives it.
-  if (std::filesystem::exists(std::filesystem::symlink_status(directory / dosName, error))) {
-    return std::string(dosName);
-  }
+  struct stat status {};
+  if (lstat((directory / dosName).c_str(), &status) == 0) return std::string(dosName);
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(directory.c_str()), closedir);
+  if (!entries) return std::nullopt;
   std::optional<std::string> found;
-  std::filesystem::directory_iterator entries(directory, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::string name = entries->path().filename().string();
-    if (SameDosName(name, dosName) && (!found || name < *found)) found = name;
+  while (const dirent* const entry = readdir(entries.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (SameDosName(name, dosName) && (!found || name < *found)) found = std::string(name);
   }
   return found;
 }

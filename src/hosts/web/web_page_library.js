@@ -12,14 +12,10 @@ mergeInto(LibraryManager.library, {
   vrk_page_restart_requested: function () {
     return VrkPage.restartRequested() ? 1 : 0;
   },
+  vrk_page_load_data_file__deps: ['$DosDirectory'],
   vrk_page_load_data_file: function () {
     return Asyncify.handleAsync(async () => {
-      const bytes = await VrkPage.dataFile();
-      if (bytes) {
-        FS.writeFile('VRK.NFO', bytes);
-      } else if (FS.analyzePath('VRK.NFO').exists) {
-        FS.unlink('VRK.NFO');
-      }
+      DosDirectory.file = (await VrkPage.dataFile()) || null;
     });
   },
   vrk_page_set_graphics: function (graphics) {
