@@ -14,7 +14,6 @@ constexpr uint32_t Width = ScreenWidth;
 constexpr uint32_t Height = ScreenHeight;
 constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
 constexpr uint32_t LastOriginX = Width - GlyphWidth;
-constexpr uint32_t LastOriginY = Height - GlyphHeight;
 // A glyph is evidence of text only with ink to see and background around it: a blank glyph
 // cannot be found, and a nearly solid one would be found in every filled area.
 constexpr uint32_t MinInk = 2;
@@ -170,7 +169,10 @@ void TextRecogniser::ChooseProbes(std::vector<uint8_t> usable) {
 }
 
 const std::vector<TextRun>& TextRecogniser::Recognise(std::span<const uint8_t> next) {
-  Rect changed{Width, Height, 0, 0};
+  // The columns that changed on each row, none where left > right.
+  std::array<Columns, Height> changed;
+  changed.fill({Width, 0});
+  bool anyChanged = false;
   for (uint32_t y = 0; y < Height; ++y) {
     const uint8_t* now = &next[y * Width];
     if (scanned && std::memcmp(now, &screen[y * Width], Width) == 0) continue;
@@ -181,30 +183,41 @@ const std::vector<TextRun>& TextRecogniser::Recognise(std::span<const uint8_t> n
       while (now[left] == before[left]) ++left;
       while (now[right] == before[right]) --right;
     }
-    changed = {std::min(changed.left, left), std::min(changed.top, y),
-               std::max(changed.right, right), y};
+    changed[y] = {left, right};
+    anyChanged = true;
   }
-  if (changed.left == Width) return runs;
+  if (!anyChanged) return runs;
   std::copy(next.begin(), next.end(), screen.begin());
   scanned = true;
 
-  // Every glyph position whose box or the columns beside it hold a changed pixel.
-  const Rect origins{changed.left < GlyphWidth ? 0 : changed.left - GlyphWidth,
-                     changed.top < GlyphHeight - 1 ? 0 : changed.top - (GlyphHeight - 1),
-                     std::min(changed.right + 1, LastOriginX),
-                     std::min(changed.bottom, LastOriginY)};
+  const std::array<Columns, LastOriginY + 1> origins = Origins(changed);
   std::erase_if(matches, [&](const Match& m) {
-    return m.x >= origins.left && m.x <= origins.right && m.y >= origins.top &&
-           m.y <= origins.bottom;
+    return m.x >= origins[m.y].left && m.x <= origins[m.y].right;
   });
-  Scan(origins);
+  for (uint32_t y = 0; y <= LastOriginY; ++y) {
+    if (origins[y].left <= origins[y].right) ScanRow(y, origins[y].left, origins[y].right);
+  }
   std::sort(matches.begin(), matches.end());
   BuildRuns();
   return runs;
 }
 
-void TextRecogniser::Scan(const Rect& origins) {
-  for (uint32_t y = origins.top; y <= origins.bottom; ++y) ScanRow(y, origins.left, origins.right);
+// Per row, the glyph positions to look at again: those whose box, the columns beside it or the
+// rows above and below it hold a changed pixel.
+auto TextRecogniser::Origins(const std::array<Columns, Height>& changed)
+    -> std::array<Columns, LastOriginY + 1> {
+  std::array<Columns, LastOriginY + 1> origins;
+  for (uint32_t y = 0; y <= LastOriginY; ++y) {
+    Columns near{Width, 0};
+    for (uint32_t row = y == 0 ? 0 : y - 1; row <= std::min(y + GlyphHeight, Height - 1); ++row) {
+      near = {std::min(near.left, changed[row].left), std::max(near.right, changed[row].right)};
+    }
+    origins[y] = near.left > near.right
+                     ? near
+                     : Columns{near.left < GlyphWidth ? 0 : near.left - GlyphWidth,
+                               std::min(near.right + 1, LastOriginX)};
+  }
+  return origins;
 }
 
 // Most positions hold no glyph. A first pass over sixteen positions at a time keeps, for each

@@ -51,14 +51,16 @@ class TextRecogniser {
   };
   // The set pixels of a glyph: a byte a row from the top, bit 7 the leftmost pixel.
   using Pattern = std::array<uint8_t, GlyphHeight>;
-  struct Rect {
-    uint32_t left, top, right, bottom;  // inclusive
+  struct Columns {
+    uint32_t left, right;  // inclusive
   };
+  static constexpr uint32_t LastOriginY = ScreenHeight - GlyphHeight;
 
   void IndexByRow(const std::vector<uint8_t>& usable);
   void ChoosePartners(const std::vector<uint8_t>& usable);
   void ChooseProbes(std::vector<uint8_t> usable);
-  void Scan(const Rect& origins);
+  static std::array<Columns, LastOriginY + 1> Origins(
+      const std::array<Columns, ScreenHeight>& changed);
   void ScanRow(uint32_t y, uint32_t left, uint32_t right);
   void TryOrigin(uint32_t x, uint32_t y);
   int Identify(uint32_t x, uint32_t y, uint8_t colour, uint32_t probeRow) const;

@@ -79,6 +79,17 @@ TEST(TextRecogniser, LooksAgainOnlyAtWhatChangedAndFindsWhatAFreshLookFinds) {
   const std::vector<TextRun> expected = {{100, 201, 0, U"more"}, {100, 300, 0, U"Second"}};
   EXPECT_EQ(recogniser.Recognise(screen), expected);
   EXPECT_EQ(TextRecogniser(font).Recognise(screen), expected);
+
+  // A line drawn on above a box-drawing glyph (whose top row has ink): that glyph is now part of a
+  // drawing, though nothing in its box changed.
+  Draw(screen, font, 300, 400, "\xB3\xB3 bars \xB3", 0);
+  const std::vector<TextRun> withBars = recogniser.Recognise(screen);
+  for (uint32_t column = 0; column < GlyphWidth; ++column) {
+    if (GlyphPixel(font, 0xB3, 0, column)) screen[399 * Width + 300 + column] = 0;
+  }
+  const std::vector<TextRun> afterLine = recogniser.Recognise(screen);
+  EXPECT_NE(afterLine, withBars);
+  EXPECT_EQ(afterLine, TextRecogniser(font).Recognise(screen));
 }
 
 using vrk::test::RunWatchingTheFont;
