@@ -99,6 +99,7 @@ TextRecogniser::TextRecogniser(Font font) {
     usable.push_back(code);
   }
   IndexByRow(usable);
+  ChoosePartners(usable);
   ChooseProbes(usable);
   live.resize((probes.size() + 7) / 8 * LiveStride);
   screen.resize(Width * Height + ScreenPadding);
@@ -115,7 +116,6 @@ void TextRecogniser::IndexByRow(const std::vector<uint8_t>& usable) {
   for (uint32_t row = 0; row < GlyphHeight; ++row) {
     for (const uint8_t code : usable) withRowCodes[next[row * 256 + GlyphRow(code, row)]++] = code;
   }
-  ChoosePartners(usable);
 }
 
 void TextRecogniser::ChoosePartners(const std::vector<uint8_t>& usable) {
