@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -11,6 +10,7 @@
 
 #include "common/screen_size.h"
 #include "common/utf8.h"
+#include "hosts/eight_pixels.h"
 
 namespace vrk::hosts {
 namespace {
@@ -33,17 +33,6 @@ struct Region {
   }
 };
 
-// Eight pixels at a time, the first in the low byte.
-static_assert(std::endian::native == std::endian::little);
-constexpr uint64_t Ones = 0x0101010101010101ULL;
-constexpr uint64_t Highs = 0x8080808080808080ULL;
-
-uint64_t Eight(const uint8_t* pixels) {
-  uint64_t eight;
-  std::memcpy(&eight, pixels, sizeof eight);
-  return eight;
-}
-
 // The regions of one colour (pixels joined by their sides) that runs are drawn on, each found once
 // by filling it span by span from a pixel beside a run. A span is the longest run of one colour on
 // a row; it is looked at eight pixels at a time, so a plain area costs little more than a step a
@@ -64,9 +53,9 @@ class RegionMap {
   // The first pixel of the span that holds `at`.
   uint32_t SpanStart(uint32_t at) const {
     const uint32_t rowStart = at - at % Width;
-    const uint64_t same = Ones * screen[at];
+    const uint64_t same = EachByte * screen[at];
     while (at >= rowStart + 8) {
-      if (const uint64_t differs = Eight(&screen[at - 8]) ^ same; differs != 0) {
+      if (const uint64_t differs = EightPixels(&screen[at - 8]) ^ same; differs != 0) {
         return at - static_cast<uint32_t>(std::countl_zero(differs)) / 8;
       }
       at -= 8;
@@ -79,15 +68,15 @@ class RegionMap {
   uint32_t SpanEnd(uint32_t at) const {
     const uint32_t rowEnd = at - at % Width + Width;
     const uint8_t colour = screen[at];
-    const uint64_t same = Ones * colour;
+    const uint64_t same = EachByte * colour;
     // Plain areas in strides of 32 pixels, then 8 at a time.
     while (at + 32 <= rowEnd &&
-           ((Eight(&screen[at]) ^ same) | (Eight(&screen[at + 8]) ^ same) |
-            (Eight(&screen[at + 16]) ^ same) | (Eight(&screen[at + 24]) ^ same)) == 0) {
+           ((EightPixels(&screen[at]) ^ same) | (EightPixels(&screen[at + 8]) ^ same) |
+            (EightPixels(&screen[at + 16]) ^ same) | (EightPixels(&screen[at + 24]) ^ same)) == 0) {
       at += 32;
     }
     for (; at + 8 <= rowEnd; at += 8) {
-      if (const uint64_t differs = Eight(&screen[at]) ^ same; differs != 0) {
+      if (const uint64_t differs = EightPixels(&screen[at]) ^ same; differs != 0) {
         return at + static_cast<uint32_t>(std::countr_zero(differs)) / 8;
       }
     }
@@ -97,11 +86,11 @@ class RegionMap {
 
   // The first pixel of `colour` from `at` up to `end`, or `end`.
   uint32_t Find(uint32_t at, uint32_t end, uint8_t colour) const {
-    const uint64_t same = Ones * colour;
+    const uint64_t same = EachByte * colour;
     for (; at + 8 <= end; at += 8) {
-      const uint64_t v = Eight(&screen[at]) ^ same;
+      const uint64_t v = EightPixels(&screen[at]) ^ same;
       // The lowest flagged byte is the first equal one; bytes above it may be flagged wrongly.
-      if (const uint64_t equal = (v - Ones) & ~v & Highs; equal != 0) {
+      if (const uint64_t equal = (v - EachByte) & ~v & HighBits; equal != 0) {
         return at + static_cast<uint32_t>(std::countr_zero(equal)) / 8;
       }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "hosts/eight_pixels.h"
 #include "machine/cp437.h"
 
 namespace vrk::hosts {
@@ -50,20 +51,14 @@ bool None(const LaneBytes& lanes) {
   return (halves[0] | halves[1]) == 0;
 }
 
-// Pixels are read eight at a time, the first in the low byte.
-static_assert(std::endian::native == std::endian::little);
-constexpr uint64_t Ones = 0x0101010101010101ULL;
-constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t High = 0x8080808080808080ULL;
+constexpr uint64_t Low7 = ~HighBits;
 // Gathers bit 0 of each byte into one byte, byte 0 into bit 7.
 constexpr uint64_t Gather = 0x8040201008040201ULL;
 
 // The eight pixels from `pixels` that are `colour`, the first in bit 7.
 uint8_t RowMask(const uint8_t* pixels, uint8_t colour) {
-  uint64_t eight;
-  std::memcpy(&eight, pixels, sizeof eight);
-  const uint64_t difference = eight ^ (Ones * colour);
-  const uint64_t zero = ~(((difference & Low7) + Low7) | difference) & High;
+  const uint64_t difference = EightPixels(pixels) ^ (EachByte * colour);
+  const uint64_t zero = ~(((difference & Low7) + Low7) | difference) & HighBits;
   return static_cast<uint8_t>(((zero >> 7) * Gather) >> 56);
 }
 
