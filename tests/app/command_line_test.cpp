@@ -25,7 +25,8 @@ TEST(CommandLine, MachineSettingsReachEveryStartupFailure) {
       {"", 6, "ERROR: data file can't be opened\n\r\n\r"},
   };
   for (const auto& c : cases) {
-    const auto run = RunViewer(directory.Path(), std::string("--host=headless ") + c.arguments);
+    const auto run =
+        RunViewer(directory.Path(), std::string("--host=headless --dir=. ") + c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;
     EXPECT_EQ(run.err, c.line) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
@@ -42,18 +43,19 @@ TEST(CommandLine, DataFileIsLookedForInTheCurrentDirectoryOnly) {
   std::filesystem::copy_file(VRK_INFO_BINARY, home / "vrk-info");
   std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", home / "VRK.NFO");
   ASSERT_EQ(RunViewer(home, "--host=headless", "", home / "vrk-info").status, 0);
-  EXPECT_EQ(RunViewer(empty, "--host=headless", "", home / "vrk-info").status, 6)
+  EXPECT_EQ(RunViewer(empty, "--host=headless --dir=.", "", home / "vrk-info").status, 6)
       << "the data file in the program's own directory must not be used";
 
   std::filesystem::create_directory(directory.Path() / "VRK.NFO");
-  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "a directory";
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless --dir=.").status, 6) << "a directory";
   std::filesystem::remove(directory.Path() / "VRK.NFO");
 
   directory.Write("VRK.NFO", std::string(5000, '\0'));
   std::filesystem::permissions(
       directory.Path() / "VRK.NFO",
       std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless").status, 6) << "without write permission";
+  EXPECT_EQ(RunViewer(directory.Path(), "--host=headless --dir=.").status, 6)
+      << "without write permission";
 }
 
 TEST(CommandLine, DirIsTheCurrentDirectoryOfDos) {

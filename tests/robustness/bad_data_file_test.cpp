@@ -154,7 +154,7 @@ TEST_P(BadDataFile, GivesItsLineAndStatus) {
     launcher += std::string(" ") + Unprivileged;
   }
   const vrk::test::BinaryRun run =
-      vrk::test::RunViewer(directory.Path(), "--host=headless", launcher);
+      vrk::test::RunViewer(directory.Path(), "--host=headless --dir=.", launcher);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.line);
   EXPECT_EQ(run.out, "");

@@ -22,12 +22,12 @@ pane_text | grep -q "ERROR: no VESA support found" || fail "the error line is no
 
 # No data file: the failure comes after the switch to the graphics mode.
 rm VRK.NFO
-if "$vrk_info" --host=headless >/dev/null 2>&1; then
+if "$vrk_info" --host=headless --dir=. >/dev/null 2>&1; then
   echo "SKIP: the viewer does not read its data file yet"
   exit 77
 fi
 tmx send-keys clear Enter
 rm -f "$work/mode.after"
-run_viewer --host=terminal
+run_viewer --host=terminal --dir=.
 expect_terminal_restored 6
 pane_text | grep -q "ERROR: data file can't be opened" || fail "the error line is not on the screen"
