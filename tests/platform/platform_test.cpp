@@ -85,6 +85,10 @@ struct ChunkedRead {
   std::vector<Chunks> chunks;
 };
 
+void PrintTo(const ChunkedRead& read, std::ostream* os) {
+  *os << read.name;
+}
+
 class ChunkedReadTest : public FileReadTest, public testing::WithParamInterface<ChunkedRead> {};
 
 TEST_P(ChunkedReadTest, GivesTheFileInChunksThatFitWhereTheyGo) {

@@ -103,6 +103,11 @@ struct Case {
   bool unprivileged = false;  // run as nobody when the tests run as root, who may read anything
 };
 
+// A case is known by its name, in test names too (the default would print its memory).
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::function<void(const fs::path&)> File(std::function<Bytes()> bytes,
                                           fs::perms perms = fs::perms::owner_read |
                                                             fs::perms::owner_write) {
