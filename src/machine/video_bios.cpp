@@ -16,8 +16,24 @@ constexpr uint16_t EndOfList = 0xFFFF;
 constexpr uint32_t OemStringAddress = 0xC0180;
 constexpr char OemName[] = "Emulated SVGA";
 
-// 640x400, 640x480, 800x600 and 1024x768 in 256 colours, as a 1 MB card of the period offers.
-constexpr std::array<uint16_t, 4> FullModeList = {0x100, 0x101, 0x103, 0x105};
+// The 256-colour modes a card of the period offers, each with its own resolution.
+struct VesaMode {
+  uint16_t number;
+  uint16_t width;
+  uint16_t height;
+};
+constexpr std::array<VesaMode, 4> FullModeList = {{
+    {0x100, 640, 400},
+    {0x101, ScreenWidth, ScreenHeight},
+    {0x103, 800, 600},
+    {0x105, 1024, 768},
+}};
+
+const VesaMode* FindMode(uint16_t number) {
+  const auto found = std::find_if(FullModeList.begin(), FullModeList.end(),
+                                  [number](const VesaMode& mode) { return mode.number == number; });
+  return found == FullModeList.end() ? nullptr : &*found;
+}
 
 void Put16(std::span<uint8_t> block, uint32_t offset, uint16_t value) {
   block[offset] = static_cast<uint8_t>(value);
@@ -41,7 +57,8 @@ uint32_t EsDi(const RegisterBlock& r) {
 
 VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeChanged)
     : card(card), memory(memory), vga(vga), modeChanged(std::move(modeChanged)) {
-  std::vector<uint16_t> modes(FullModeList.begin(), FullModeList.end());
+  std::vector<uint16_t> modes;
+  for (const VesaMode& mode : FullModeList) modes.push_back(mode.number);
   if (card == VideoCard::svgaNo101) std::erase(modes, uint16_t{0x101});
   modes.push_back(EndOfList);
   const std::span<uint8_t> list = memory.Bytes(ModeListAddress, modes.size() * 2);
@@ -52,7 +69,7 @@ VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeC
 bool VideoBios::Offers(uint16_t mode) const {
   if (!HasVesa()) return false;
   if (card == VideoCard::svgaNo101 && mode == 0x101) return false;
-  return std::find(FullModeList.begin(), FullModeList.end(), mode) != FullModeList.end();
+  return FindMode(mode) != nullptr;
 }
 
 void VideoBios::Call(RegisterBlock& r) {
@@ -95,6 +112,7 @@ void VideoBios::ControllerInfo(RegisterBlock& r) {
 void VideoBios::ModeInfo(RegisterBlock& r) {
   using namespace vbe::mode;
   if (!Offers(r.Cx())) return r.SetAx(VesaFailed);
+  const VesaMode& offered = *FindMode(r.Cx());
   const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
   std::fill(block.begin(), block.end(), uint8_t{0});
   Put16(block, Attributes, 0x001B);  // supported, extended information, colour, graphics
@@ -103,16 +121,17 @@ void VideoBios::ModeInfo(RegisterBlock& r) {
   Put16(block, Granularity, static_cast<uint16_t>(vga.GranularityKb()));
   Put16(block, WindowSize, 64);
   Put16(block, WindowASegment, 0xA000);
-  Put16(block, BytesPerLine, ScreenWidth);
-  Put16(block, Width, ScreenWidth);
-  Put16(block, Height, ScreenHeight);
+  Put16(block, BytesPerLine, offered.width);
+  Put16(block, Width, offered.width);
+  Put16(block, Height, offered.height);
   block[CharWidth] = 8;
   block[CharHeight] = 16;
   block[Planes] = 1;
   block[BitsPerPixel] = 8;
   block[Banks] = 1;
   block[MemoryModel] = 4;  // packed pixel
-  block[ImagePages] = static_cast<uint8_t>(Vga::DisplayMemorySize / ScreenPixels - 1);
+  block[ImagePages] =
+      static_cast<uint8_t>(Vga::DisplayMemorySize / (uint32_t{offered.width} * offered.height) - 1);
   block[Reserved] = 1;
   r.SetAx(VesaOk);
 }
