@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/display_memory.h"
+#include "common/pc_services.h"
+
 namespace vrk {
 namespace {
 
-constexpr uint32_t WindowBase = 0xA0000;
-constexpr uint32_t WindowSize = BankSize;  // the window shows one bank at a time
 // The banks the screen lies in, the last one only in part.
 constexpr uint32_t ClearedBanks = (ScreenPixels + BankSize - 1) / BankSize;
 constexpr uint8_t ClearColour = 0xFF;
@@ -33,11 +34,11 @@ template <typename Put>
 void BankedScreen::Advance(Cursor& cursor, uint32_t count, Put put) {
   uint32_t done = 0;
   while (done < count) {
-    const uint32_t run = std::min(count - done, WindowSize - cursor.offset);
+    const uint32_t run = std::min(count - done, display_memory::WindowSize - cursor.offset);
     put(cursor.window.subspan(cursor.offset, run), done);
     done += run;
     cursor.offset += run;
-    if (cursor.offset == WindowSize) {
+    if (cursor.offset == display_memory::WindowSize) {
       cursor.offset = 0;
       NextBank(cursor);
     }
@@ -46,8 +47,8 @@ void BankedScreen::Advance(Cursor& cursor, uint32_t count, Put put) {
 
 void BankedScreen::NextRow(Cursor& cursor, uint32_t skip) {
   cursor.offset += skip;
-  if (cursor.offset >= WindowSize) {
-    cursor.offset -= WindowSize;
+  if (cursor.offset >= display_memory::WindowSize) {
+    cursor.offset -= display_memory::WindowSize;
     NextBank(cursor);
   }
 }
@@ -64,7 +65,7 @@ void BankedScreen::NextBank(Cursor& cursor) {
 }
 
 std::span<uint8_t> BankedScreen::Window() {
-  return platform.Linear(WindowBase, WindowSize);
+  return platform.Linear(display_memory::WindowBase, display_memory::WindowSize);
 }
 
 void BankedScreen::ScreenFill(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
@@ -101,8 +102,8 @@ void BankedScreen::ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t 
     ScreenGlyph(static_cast<uint8_t>(*c), font, colour, offset);
     SelectBank(topRowBank);
     offset += GlyphPitch;
-    if (offset >= WindowSize) {
-      offset -= WindowSize;
+    if (offset >= display_memory::WindowSize) {
+      offset -= display_memory::WindowSize;
       NextBank();
     }
   }
@@ -110,7 +111,8 @@ void BankedScreen::ScreenText(uint32_t x, uint32_t y, const char* text, uint8_t 
 
 void BankedScreen::ScreenGlyph(uint8_t code, Font font, uint8_t colour, uint32_t offset) {
   const uint64_t first = (uint64_t{currentBank} * BankSize) + offset;
-  if (offset >= WindowSize || first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenPixels) {
+  if (offset >= display_memory::WindowSize ||
+      first + ScreenWidth * (GlyphHeight - 1) + GlyphWidth > ScreenPixels) {
     return;
   }
   Cursor cursor{offset, Window()};
@@ -147,10 +149,10 @@ void BankedScreen::NextBank() {
 }
 
 void BankedScreen::MoveWindow() {
-  platform.registers.SetAx(0x4F05);
+  platform.registers.SetAx(FunctionAx(video::Vesa, video::WindowControl));
   platform.registers.SetBx(0);
   platform.registers.SetDx(tables.bankTable[currentBank]);
-  platform.RealModeInt(0x10);
+  platform.RealModeInt(video::Interrupt);
 }
 
 }  // namespace vrk

@@ -1,13 +1,10 @@
 #include "display/video_mode.h"
 
+#include "common/pc_services.h"
 #include "common/vbe_info.h"
 
 namespace vrk {
 namespace {
-
-constexpr uint8_t VideoBios = 0x10;
-constexpr uint8_t VesaPresent = 0x4F;
-constexpr uint16_t EndOfModeList = 0xFFFF;
 
 uint16_t Word(std::span<const uint8_t> bytes, uint32_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -32,9 +29,10 @@ ErrorCode SetupVideoMode(Platform& platform, VideoTables& tables) {
 }
 
 ErrorCode DetectVga(Platform& platform) {
-  platform.registers.SetAx(0x1A00);
-  platform.RealModeInt(VideoBios);
-  const bool vga = platform.registers.Al() == 0x1A && platform.registers.Bl() >= 7;
+  platform.registers.SetAx(video::DisplayCombination);
+  platform.RealModeInt(video::Interrupt);
+  const bool vga =
+      platform.registers.Al() == video::DisplayCombinationKnown && platform.registers.Bl() >= 7;
   return vga ? Success : NoVga;
 }
 
@@ -46,10 +44,10 @@ ErrorCode AllocVesaBlock(Platform& platform, uint32_t& block) {
 }
 
 ErrorCode QueryVesaController(Platform& platform, uint32_t block) {
-  platform.registers.SetAx(0x4F00);
+  platform.registers.SetAx(FunctionAx(video::Vesa, video::ControllerInfo));
   PointEsDiAt(platform, block);
-  platform.RealModeInt(VideoBios);
-  return platform.registers.Al() == VesaPresent ? Success : NoVesa;
+  platform.RealModeInt(video::Interrupt);
+  return platform.registers.Al() == video::Vesa ? Success : NoVesa;
 }
 
 ErrorCode FindChosenMode(Platform& platform, uint32_t block) {
@@ -58,17 +56,17 @@ ErrorCode FindChosenMode(Platform& platform, uint32_t block) {
   uint32_t entry = uint32_t{Word(info, ModeListSegment)} * 16 + Word(info, ModeList);
   for (;; entry += 2) {
     const uint16_t mode = Word(platform.Linear(entry, 2), 0);
-    if (mode == EndOfModeList) return ModeNotSupported;
+    if (mode == video::EndOfModeList) return ModeNotSupported;
     if (mode == ChosenMode) return Success;
   }
 }
 
 ErrorCode QueryChosenMode(Platform& platform, uint32_t block) {
-  platform.registers.SetAx(0x4F01);
+  platform.registers.SetAx(FunctionAx(video::Vesa, video::ModeInfo));
   platform.registers.SetCx(ChosenMode);
   PointEsDiAt(platform, block);
-  platform.RealModeInt(VideoBios);
-  return platform.registers.Al() == VesaPresent ? Success : ModeNotSupported;
+  platform.RealModeInt(video::Interrupt);
+  return platform.registers.Al() == video::Vesa ? Success : ModeNotSupported;
 }
 
 ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
@@ -86,15 +84,15 @@ ErrorCode BuildTables(Platform& platform, uint32_t block, VideoTables& tables) {
 }
 
 ErrorCode SetChosenMode(Platform& platform) {
-  platform.registers.SetAx(0x4F02);
+  platform.registers.SetAx(FunctionAx(video::Vesa, video::SetVesaMode));
   platform.registers.SetBx(ChosenMode);
-  platform.RealModeInt(VideoBios);
-  return platform.registers.Al() == VesaPresent ? Success : ModeNotSupported;
+  platform.RealModeInt(video::Interrupt);
+  return platform.registers.Al() == video::Vesa ? Success : ModeNotSupported;
 }
 
 void SetTextMode(Platform& platform) {
-  platform.registers.SetAx(0x0003);
-  platform.RealModeInt(VideoBios);
+  platform.registers.SetAx(FunctionAx(video::SetMode, video::TextMode));
+  platform.RealModeInt(video::Interrupt);
 }
 
 }  // namespace vrk

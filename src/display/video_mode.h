@@ -3,20 +3,22 @@
 #include <array>
 #include <cstdint>
 
+#include "common/display_memory.h"
+#include "common/pc_services.h"
 #include "common/screen_size.h"
 #include "platform/error_code.h"
 #include "platform/platform.h"
 
 namespace vrk {
 
-inline constexpr uint16_t ChosenMode = 0x101;
+inline constexpr uint16_t ChosenMode = video::Mode640x480;
 inline constexpr uint32_t VesaBlockSize = 512;
 
-// The window moves over display memory in banks of this size.
-inline constexpr uint32_t BankSize = 0x10000;
-// The banks the table gives a window position for: those of 8 MB of display memory but the last,
-// far more than the five the screen lies in.
-inline constexpr uint32_t BankTableSize = 8 * 1024 * 1024 / BankSize - 1;
+// The window moves over display memory in banks of its own size.
+inline constexpr uint32_t BankSize = display_memory::WindowSize;
+// The banks the table gives a window position for: those of display memory but the last, far
+// more than the five the screen lies in.
+inline constexpr uint32_t BankTableSize = display_memory::Size / BankSize - 1;
 
 // Window position of each bank of display memory, and the start of each screen row.
 struct VideoTables {

@@ -2,28 +2,20 @@
 
 #include <algorithm>
 
+#include "common/pc_services.h"
 #include "machine/pc.h"
 
 namespace vrk::hosts {
-namespace {
-
-constexpr uint8_t DosInterrupt = 0x21;
-constexpr uint8_t OpenFile = 0x3D;
-constexpr uint8_t CloseFile = 0x3E;
-constexpr uint8_t ReadFile = 0x3F;
-
-}  // namespace
-
 void FontWatch::Watch(machine::Pc& pc) {
   pc.HookInterrupt(
-      DosInterrupt, [this, &pc](const vrk::RegisterBlock& in, vrk::RegisterBlock& out) {
+      dos::Interrupt, [this, &pc](const vrk::RegisterBlock& in, vrk::RegisterBlock& out) {
         if (font || (out.flags & vrk::CarryFlag) != 0) return;
-        if (in.Ah() == OpenFile && !handle) {
+        if (in.Ah() == dos::OpenFile && !handle) {
           handle = out.Ax();
           bytes.clear();
-        } else if (in.Ah() == CloseFile && handle == in.Bx()) {
+        } else if (in.Ah() == dos::CloseFile && handle == in.Bx()) {
           handle.reset();  // closed before the font was read: not the data file
-        } else if (in.Ah() == ReadFile && handle == in.Bx()) {
+        } else if (in.Ah() == dos::ReadFile && handle == in.Bx()) {
           const uint32_t wanted = std::min<uint32_t>(out.Ax(), FontSize - bytes.size());
           const std::span<const uint8_t> read =
               pc.memory().Bytes(uint32_t{in.ds} * 16 + in.Dx(), wanted);

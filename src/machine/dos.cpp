@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/pc_services.h"
 #include "machine/fault.h"
 
 namespace vrk::machine {
@@ -88,15 +89,15 @@ Dos::~Dos() {
 
 void Dos::Call(RegisterBlock& r) {
   switch (r.Ah()) {
-    case 0x09:
+    case dos::PrintString:
       return Print(r);
-    case 0x3D:
+    case dos::OpenFile:
       return Open(r);
-    case 0x3E:
+    case dos::CloseFile:
       return Close(r);
-    case 0x3F:
+    case dos::ReadFile:
       return Read(r);
-    case 0x4C:
+    case dos::EndProcess:
       EndProcess(r);
     default:
       Fail(r, InvalidFunction);

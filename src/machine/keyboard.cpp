@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/pc_ports.h"
+#include "common/pc_services.h"
 #include "machine/pc.h"
 
 namespace vrk::machine {
@@ -45,12 +47,12 @@ uint8_t Keyboard::Latch() {
 
 void Keyboard::BiosHandler(void* context) {
   Pc& pc = *static_cast<Pc*>(context);
-  const uint8_t byte = pc.In(0x60);
-  const uint8_t portB = pc.In(0x61);
-  pc.Out(0x61, portB | 0x80);
-  pc.Out(0x61, portB);
+  const uint8_t byte = pc.In(port::KeyboardData);
+  const uint8_t portB = pc.In(port::SystemControlB);
+  pc.Out(port::SystemControlB, portB | port::KeyboardAcknowledge);
+  pc.Out(port::SystemControlB, portB);
   pc.keyboard().Store(byte);
-  pc.Out(0x20, 0x20);
+  pc.Out(port::InterruptController, port::EndOfInterrupt);
 }
 
 void Keyboard::Store(uint8_t byte) {
@@ -87,19 +89,19 @@ uint16_t Keyboard::Keystroke(uint16_t stored, bool enhanced) {
 
 void Keyboard::BiosService(RegisterBlock& r) {
   switch (r.Ah()) {
-    case 0x00:
-    case 0x10:
+    case keyboard::ReadKey:
+    case keyboard::ReadExtendedKey:
       if (BufferEmpty()) return;  // the Pc waits for a key before it calls this
-      r.SetAx(Keystroke(buffer[head], r.Ah() == 0x10));
+      r.SetAx(Keystroke(buffer[head], r.Ah() == keyboard::ReadExtendedKey));
       head = static_cast<uint8_t>((head + 1) % buffer.size());
       return;
-    case 0x01:
-    case 0x11:
+    case keyboard::KeyStatus:
+    case keyboard::ExtendedKeyStatus:
       if (BufferEmpty()) {
         r.flags |= ZeroFlag;
       } else {
         r.flags &= ~ZeroFlag;
-        r.SetAx(Keystroke(buffer[head], r.Ah() == 0x11));
+        r.SetAx(Keystroke(buffer[head], r.Ah() == keyboard::ExtendedKeyStatus));
       }
       return;
     default:

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/display_memory.h"
 #include "machine/settings.h"
 #include "machine/trace.h"
 #include "machine/zeroed_pages.h"
@@ -15,7 +16,7 @@ namespace vrk::machine {
 // and extended memory above it, with the extender's bump allocators over the free parts.
 class Memory {
  public:
-  static constexpr uint32_t ConventionalEnd = 0xA0000;
+  static constexpr uint32_t ConventionalEnd = display_memory::WindowBase;
   static constexpr uint32_t ExtendedBase = 0x100000;
   // A small area of the program's own image in low memory, through which it hands strings to DOS.
   static constexpr uint32_t TransferArea = 0x0600;

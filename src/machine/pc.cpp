@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/pc_ports.h"
+#include "common/pc_services.h"
 #include "machine/fault.h"
 
 namespace vrk::machine {
@@ -23,13 +25,13 @@ void Pc::Interrupt(uint8_t number, RegisterBlock& registers) {
   trace_.Interrupt("in ", number, registers);
   const RegisterBlock in = registers;
   switch (number) {
-    case 0x10:
+    case video::Interrupt:
       videoBios.Call(registers);
       break;
-    case 0x16:
+    case keyboard::Interrupt:
       KeyboardService(registers);
       break;
-    case 0x21:
+    case dos::Interrupt:
       dos.Call(registers);
       break;
     default:
@@ -42,7 +44,8 @@ void Pc::Interrupt(uint8_t number, RegisterBlock& registers) {
 
 void Pc::KeyboardService(RegisterBlock& registers) {
   // The BIOS enables interrupts while it looks at the buffer, so waiting keys arrive here.
-  const bool blocking = registers.Ah() == 0x00 || registers.Ah() == 0x10;
+  const bool blocking =
+      registers.Ah() == keyboard::ReadKey || registers.Ah() == keyboard::ReadExtendedKey;
   const bool saved = interruptsEnabled;
   interruptsEnabled = true;
   do {
@@ -58,13 +61,13 @@ void Pc::KeyboardService(RegisterBlock& registers) {
 uint8_t Pc::In(uint16_t port) {
   uint8_t value = 0xFF;
   switch (port) {
-    case 0x60:
+    case port::KeyboardData:
       value = keyboard_.ReadData();
       break;
-    case 0x61:
+    case port::SystemControlB:
       value = keyboard_.ReadPortB();
       break;
-    case 0x3DA:
+    case port::InputStatus:
       value = ReadInputStatus();
       break;
     default:
@@ -93,19 +96,19 @@ uint8_t Pc::ReadInputStatus() {
 void Pc::Out(uint16_t port, uint8_t value) {
   trace_.PortWrite(port, value);
   switch (port) {
-    case 0x20:
-      if (value == 0x20) keyboard_.EndOfInterrupt();
+    case port::InterruptController:
+      if (value == port::EndOfInterrupt) keyboard_.EndOfInterrupt();
       break;
-    case 0x61:
+    case port::SystemControlB:
       keyboard_.WritePortB(value);
       break;
-    case 0x3C0:
+    case port::AttributeController:
       vga_.WriteAttribute(value);
       break;
-    case 0x3C8:
+    case port::DacWriteIndex:
       vga_.WriteDacIndex(value);
       break;
-    case 0x3C9:
+    case port::DacData:
       vga_.WriteDacData(value);
       break;
     default:
@@ -114,8 +117,9 @@ void Pc::Out(uint16_t port, uint8_t value) {
 }
 
 std::span<uint8_t> Pc::Linear(uint32_t address, uint32_t size) {
-  if (address >= Vga::WindowBase && address < Vga::WindowBase + Vga::WindowSize) {
-    return vga_.Window(address - Vga::WindowBase, size);
+  if (address >= display_memory::WindowBase &&
+      address < display_memory::WindowBase + display_memory::WindowSize) {
+    return vga_.Window(address - display_memory::WindowBase, size);
   }
   return memory_.Bytes(address, size);
 }
@@ -149,8 +153,8 @@ void Pc::DeliverIrqs() {
 void Pc::Exit(uint8_t status) {
   irqHandlers = startupIrqHandlers;
   RegisterBlock registers;
-  registers.SetAx(static_cast<uint16_t>(0x4C00 | status));
-  Interrupt(0x21, registers);
+  registers.SetAx(FunctionAx(dos::EndProcess, status));
+  Interrupt(dos::Interrupt, registers);
   throw MachineFault("DOS did not end the process");
 }
 

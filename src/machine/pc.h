@@ -37,7 +37,7 @@ class Pc {
 
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  // Linear memory; the range 0xA0000 to 0xAFFFF is the display window.
+  // Linear memory, with the display window where display_memory.h puts it.
   std::span<uint8_t> Linear(uint32_t address, uint32_t size);
 
   // The extender.
@@ -73,7 +73,7 @@ class Pc {
   std::array<IrqHandler, 16> startupIrqHandlers{};
   bool interruptsEnabled = false;
   bool deliveringIrq = false;
-  int lastInputStatus = -1;  // what the last read of 0x3DA returned
+  int lastInputStatus = -1;  // what the last read of input status 1 returned
 };
 
 }  // namespace vrk::machine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "common/display_memory.h"
+
 namespace vrk::machine {
 
 enum class VideoCard : uint8_t {
@@ -24,7 +26,7 @@ struct Settings {
 
 // Largest amounts the machine can be given: conventional memory ends at the display window, and
 // a PC of the period carried at most a few dozen megabytes.
-inline constexpr uint32_t MaxConventionalFree = 0xA0000 - 0x1000;
+inline constexpr uint32_t MaxConventionalFree = display_memory::WindowBase - 0x1000;
 inline constexpr uint32_t MaxExtendedFree = 64 * 1024 * 1024;
 
 }  // namespace vrk::machine

@@ -6,7 +6,8 @@
 
 namespace vrk::machine {
 
-Vga::Vga(uint32_t granularityKb) : granularityKb(granularityKb), displayMemory(DisplayMemorySize) {}
+Vga::Vga(uint32_t granularityKb)
+    : granularityKb(granularityKb), displayMemory(display_memory::Size) {}
 
 void Vga::SetMode(VideoMode newMode) {
   mode = newMode;
@@ -15,13 +16,14 @@ void Vga::SetMode(VideoMode newMode) {
 }
 
 bool Vga::SetWindowPosition(uint16_t position) {
-  if (uint64_t{position} * granularityKb * 1024 + WindowSize > DisplayMemorySize) return false;
+  if (uint64_t{position} * granularityKb * 1024 + display_memory::WindowSize > display_memory::Size)
+    return false;
   windowPosition = position;
   return true;
 }
 
 std::span<uint8_t> Vga::Window(uint32_t offset, uint32_t size) {
-  if (offset > WindowSize || size > WindowSize - offset) {
+  if (offset > display_memory::WindowSize || size > display_memory::WindowSize - offset) {
     throw MachineFault("access past the end of the display window");
   }
   const uint32_t start = uint32_t{windowPosition} * granularityKb * 1024 + offset;

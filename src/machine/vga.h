@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/display_memory.h"
 #include "common/screen_size.h"
 #include "machine/zeroed_pages.h"
 
@@ -14,13 +15,11 @@ enum class VideoMode : uint8_t { text, graphics640x480 };
 // Nanoseconds of emulated time since power-on.
 using Nanoseconds = uint64_t;
 
-// The VGA and its SVGA extension: banked display memory seen through window A at 0xA0000, the DAC,
-// the attribute controller's overscan register and the vertical-retrace clock of mode 0x101.
+// The VGA and its SVGA extension: banked display memory seen through window A (display_memory.h),
+// the DAC, the attribute controller's overscan register and the vertical-retrace clock of mode
+// 0x101.
 class Vga {
  public:
-  static constexpr uint32_t DisplayMemorySize = 8 * 1024 * 1024;
-  static constexpr uint32_t WindowBase = 0xA0000;
-  static constexpr uint32_t WindowSize = 0x10000;
   static constexpr Nanoseconds FramePeriod = 1'000'000'000 / 60;
   static constexpr Nanoseconds RetraceLength = 64'000;
 
@@ -37,10 +36,10 @@ class Vga {
   std::span<uint8_t> Window(uint32_t offset, uint32_t size);
 
   // Ports.
-  uint8_t ReadInputStatus(Nanoseconds now);  // 0x3DA
-  void WriteDacIndex(uint8_t index);         // 0x3C8
-  void WriteDacData(uint8_t value);          // 0x3C9
-  void WriteAttribute(uint8_t value);        // 0x3C0
+  uint8_t ReadInputStatus(Nanoseconds now);  // port::InputStatus
+  void WriteDacIndex(uint8_t index);         // port::DacWriteIndex
+  void WriteDacData(uint8_t value);          // port::DacData
+  void WriteAttribute(uint8_t value);        // port::AttributeController
 
   // The retrace clock: a retrace begins at the start of every frame and lasts RetraceLength.
   static bool InRetrace(Nanoseconds now);

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "common/display_memory.h"
+#include "common/pc_services.h"
 #include "common/vbe_info.h"
 
 namespace vrk::machine {
 namespace {
 
-constexpr uint16_t VesaOk = 0x004F;
-constexpr uint16_t VesaFailed = 0x014F;
-constexpr uint16_t EndOfList = 0xFFFF;
 constexpr uint32_t OemStringAddress = 0xC0180;
 constexpr char OemName[] = "Emulated SVGA";
 
@@ -24,7 +23,7 @@ struct VesaMode {
 };
 constexpr std::array<VesaMode, 4> FullModeList = {{
     {0x100, 640, 400},
-    {0x101, ScreenWidth, ScreenHeight},
+    {video::Mode640x480, ScreenWidth, ScreenHeight},
     {0x103, 800, 600},
     {0x105, 1024, 768},
 }};
@@ -59,8 +58,8 @@ VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeC
     : card(card), memory(memory), vga(vga), modeChanged(std::move(modeChanged)) {
   std::vector<uint16_t> modes;
   for (const VesaMode& mode : FullModeList) modes.push_back(mode.number);
-  if (card == VideoCard::svgaNo101) std::erase(modes, uint16_t{0x101});
-  modes.push_back(EndOfList);
+  if (card == VideoCard::svgaNo101) std::erase(modes, video::Mode640x480);
+  modes.push_back(video::EndOfModeList);
   const std::span<uint8_t> list = memory.Bytes(ModeListAddress, modes.size() * 2);
   for (uint32_t i = 0; i < modes.size(); ++i) Put16(list, i * 2, modes[i]);
   std::memcpy(memory.Bytes(OemStringAddress, sizeof OemName).data(), OemName, sizeof OemName);
@@ -68,31 +67,32 @@ VideoBios::VideoBios(VideoCard card, Memory& memory, Vga& vga, ModeChanged modeC
 
 bool VideoBios::Offers(uint16_t mode) const {
   if (!HasVesa()) return false;
-  if (card == VideoCard::svgaNo101 && mode == 0x101) return false;
+  if (card == VideoCard::svgaNo101 && mode == video::Mode640x480) return false;
   return FindMode(mode) != nullptr;
 }
 
 void VideoBios::Call(RegisterBlock& r) {
-  if (r.Ax() == 0x1A00) return DisplayCombination(r);
-  if (r.Ah() == 0x00) return SetMode(r);
-  if (r.Ah() != 0x4F || !HasVesa()) return;  // an unknown function leaves the registers alone
+  if (r.Ax() == video::DisplayCombination) return DisplayCombination(r);
+  if (r.Ah() == video::SetMode) return SetMode(r);
+  // an unknown function leaves the registers alone
+  if (r.Ah() != video::Vesa || !HasVesa()) return;
   switch (r.Al()) {
-    case 0x00:
+    case video::ControllerInfo:
       return ControllerInfo(r);
-    case 0x01:
+    case video::ModeInfo:
       return ModeInfo(r);
-    case 0x02:
+    case video::SetVesaMode:
       return SetVesaMode(r);
-    case 0x05:
+    case video::WindowControl:
       return WindowControl(r);
     default:
-      r.SetAx(VesaFailed);
+      r.SetAx(video::VesaFailed);
   }
 }
 
 void VideoBios::DisplayCombination(RegisterBlock& r) {
   if (card == VideoCard::ega) return;  // an EGA BIOS does not know the function
-  r.SetAl(0x1A);
+  r.SetAl(video::DisplayCombinationKnown);
   r.SetBx(0x0008);  // active: VGA with analogue colour display; no alternate display
 }
 
@@ -105,13 +105,13 @@ void VideoBios::ControllerInfo(RegisterBlock& r) {
   Put32(block, OemString, FarPointer(OemStringAddress));
   Put32(block, Capabilities, 0);  // fixed 6-bit DAC
   Put32(block, ModeList, FarPointer(ModeListAddress));
-  Put16(block, TotalMemory, static_cast<uint16_t>(Vga::DisplayMemorySize / 65536));
-  r.SetAx(VesaOk);
+  Put16(block, TotalMemory, static_cast<uint16_t>(display_memory::Size / 65536));
+  r.SetAx(video::VesaSucceeded);
 }
 
 void VideoBios::ModeInfo(RegisterBlock& r) {
   using namespace vbe::mode;
-  if (!Offers(r.Cx())) return r.SetAx(VesaFailed);
+  if (!Offers(r.Cx())) return r.SetAx(video::VesaFailed);
   const VesaMode& offered = *FindMode(r.Cx());
   const std::span<uint8_t> block = memory.Bytes(EsDi(r), vbe::InfoBlockSize);
   std::fill(block.begin(), block.end(), uint8_t{0});
@@ -119,8 +119,8 @@ void VideoBios::ModeInfo(RegisterBlock& r) {
   block[WindowAAttributes] = 0x07;   // exists, readable, writable
   block[WindowBAttributes] = 0x00;   // does not exist
   Put16(block, Granularity, static_cast<uint16_t>(vga.GranularityKb()));
-  Put16(block, WindowSize, 64);
-  Put16(block, WindowASegment, 0xA000);
+  Put16(block, WindowSize, static_cast<uint16_t>(display_memory::WindowSize / 1024));
+  Put16(block, WindowASegment, static_cast<uint16_t>(display_memory::WindowBase >> 4));
   Put16(block, BytesPerLine, offered.width);
   Put16(block, Width, offered.width);
   Put16(block, Height, offered.height);
@@ -131,30 +131,32 @@ void VideoBios::ModeInfo(RegisterBlock& r) {
   block[Banks] = 1;
   block[MemoryModel] = 4;  // packed pixel
   block[ImagePages] =
-      static_cast<uint8_t>(Vga::DisplayMemorySize / (uint32_t{offered.width} * offered.height) - 1);
+      static_cast<uint8_t>(display_memory::Size / (uint32_t{offered.width} * offered.height) - 1);
   block[Reserved] = 1;
-  r.SetAx(VesaOk);
+  r.SetAx(video::VesaSucceeded);
 }
 
 void VideoBios::SetVesaMode(RegisterBlock& r) {
-  if (r.Bx() != 0x101 || !Offers(0x101)) return r.SetAx(VesaFailed);
+  if (r.Bx() != video::Mode640x480 || !Offers(video::Mode640x480))
+    return r.SetAx(video::VesaFailed);
   vga.SetMode(VideoMode::graphics640x480);
   modeChanged(VideoMode::graphics640x480);
-  r.SetAx(VesaOk);
+  r.SetAx(video::VesaSucceeded);
 }
 
 void VideoBios::WindowControl(RegisterBlock& r) {
-  if (r.Bl() != 0) return r.SetAx(VesaFailed);  // window B does not exist
+  if (r.Bl() != 0) return r.SetAx(video::VesaFailed);  // window B does not exist
   if (r.Bh() == 1) {
     r.SetDx(vga.WindowPosition());
-    return r.SetAx(VesaOk);
+    return r.SetAx(video::VesaSucceeded);
   }
-  if (r.Bh() != 0 || !vga.SetWindowPosition(r.Dx())) return r.SetAx(VesaFailed);
-  r.SetAx(VesaOk);
+  if (r.Bh() != 0 || !vga.SetWindowPosition(r.Dx())) return r.SetAx(video::VesaFailed);
+  r.SetAx(video::VesaSucceeded);
 }
 
 void VideoBios::SetMode(RegisterBlock& r) {
-  if ((r.Al() & 0x7F) != 0x03) return;  // the program only ever asks for text mode 3
+  // the program only ever asks for text mode 3
+  if ((r.Al() & 0x7F) != video::TextMode) return;
   vga.SetMode(VideoMode::text);
   modeChanged(VideoMode::text);
   r.SetAl(0x30);  // text mode set

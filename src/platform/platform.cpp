@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/pc_services.h"
 #include "machine/memory.h"
 #include "machine/pc.h"
 
@@ -80,8 +81,8 @@ void Platform::PointDsDxAt(std::string_view text) {
 
 void Platform::PrintString(std::string_view text) {
   PointDsDxAt(text);
-  registers.SetAh(0x09);
-  RealModeInt(0x21);
+  registers.SetAh(dos::PrintString);
+  RealModeInt(dos::Interrupt);
 }
 
 uint32_t Platform::AllocBounceBuffer() {
@@ -93,15 +94,15 @@ uint32_t Platform::AllocBounceBuffer() {
 
 std::optional<uint16_t> Platform::FileOpen(std::string_view name) {
   PointDsDxAt(name);
-  registers.SetAx(0x3D02);
-  if (RealModeInt(0x21).carry) return std::nullopt;
+  registers.SetAx(FunctionAx(dos::OpenFile, dos::ReadWrite));
+  if (RealModeInt(dos::Interrupt).carry) return std::nullopt;
   return registers.Ax();
 }
 
 bool Platform::FileClose(uint16_t handle) {
   registers.SetBx(handle);
-  registers.SetAh(0x3E);
-  return !RealModeInt(0x21).carry;
+  registers.SetAh(dos::CloseFile);
+  return !RealModeInt(dos::Interrupt).carry;
 }
 
 InterruptResult Platform::ReadChunk(uint16_t handle, uint32_t linear, uint32_t count) {
@@ -109,8 +110,8 @@ InterruptResult Platform::ReadChunk(uint16_t handle, uint32_t linear, uint32_t c
   registers.SetCx(static_cast<uint16_t>(count));
   registers.ds = static_cast<uint16_t>(linear >> 4);
   registers.SetDx(static_cast<uint16_t>(linear & 15));
-  registers.SetAh(0x3F);
-  return RealModeInt(0x21);
+  registers.SetAh(dos::ReadFile);
+  return RealModeInt(dos::Interrupt);
 }
 
 FileReadResult Platform::FileRead(uint16_t handle, uint32_t destination, uint32_t count) {

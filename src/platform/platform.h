@@ -41,7 +41,7 @@ class Platform {
   InterruptResult RealModeInt(uint8_t number);
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  // The program's view of linear memory (the display window is at 0xA0000).
+  // The program's view of linear memory (with the display window, common/display_memory.h).
   std::span<uint8_t> Linear(uint32_t address, uint32_t size);
 
   std::optional<uint32_t> AllocConventional(uint32_t size);

@@ -14,7 +14,7 @@ class FrameTrackerTest : public ::testing::Test {
   // Row 0 to 101 lie in the first 64 KB window.
   void SetPixel(uint32_t row, uint32_t column, uint8_t colour) {
     vga.SetWindowPosition(0);
-    vga.Window(0, Vga::WindowSize)[row * ScreenWidth + column] = colour;
+    vga.Window(0, vrk::display_memory::WindowSize)[row * ScreenWidth + column] = colour;
   }
   void SetDac(uint8_t index, uint8_t level) {
     vga.WriteDacIndex(index);

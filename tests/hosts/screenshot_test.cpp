@@ -39,7 +39,7 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, WritesTheDisplayBytesAndTheWidenedDac) {
   for (uint32_t step = 0; step < 5; ++step) {
     vga.SetWindowPosition(static_cast<uint16_t>(step));
-    const std::span<uint8_t> window = vga.Window(0, Vga::WindowSize);
+    const std::span<uint8_t> window = vga.Window(0, vrk::display_memory::WindowSize);
     for (uint32_t i = 0; i < window.size(); ++i) window[i] = static_cast<uint8_t>(i * 7 + step);
   }
   vga.WriteDacIndex(0);

@@ -29,10 +29,11 @@ TEST(ZeroedPagesTest, ModeSwitchLeavesTheDisplayMemoryZero) {
   Vga vga(64);
   vga.SetMode(VideoMode::graphics640x480);
   ASSERT_TRUE(vga.SetWindowPosition(100));
-  std::fill_n(vga.Window(0, Vga::WindowSize).begin(), Vga::WindowSize, uint8_t{0xAB});
+  std::fill_n(vga.Window(0, vrk::display_memory::WindowSize).begin(),
+              vrk::display_memory::WindowSize, uint8_t{0xAB});
   vga.SetMode(VideoMode::text);
   ASSERT_TRUE(vga.SetWindowPosition(100));
-  EXPECT_TRUE(AllZero(vga.Window(0, Vga::WindowSize)));
+  EXPECT_TRUE(AllZero(vga.Window(0, vrk::display_memory::WindowSize)));
 }
 
 }  // namespace
