@@ -1,5 +1,6 @@
 // What the page's tests and measurements share: the site served from a sub-path by a small static
-// server, and Debian's Chromium, headless, driven by puppeteer-core.
+// server, and Debian's Chromium or Firefox, headless, driven by puppeteer-core.
+import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -36,11 +37,19 @@ export async function serve(folders) {
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
-export function launch() {
+// Debian's Chromium (`chrome`, the default) or Firefox ESR (`firefox`), headless.
+export function launch(browser = 'chrome') {
+  const Browsers = {
+    chrome: {
+      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu', '--window-size=1280,1024'],
+    },
+    firefox: { executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr' },
+  };
   return puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    browser,
+    ...Browsers[browser],
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=1280,1024'],
     defaultViewport: { width: 1280, height: 1024 },
   });
 }
@@ -60,4 +69,19 @@ export async function openPage(browser, url, errors, viewport) {
 
 export function waitForState(page, state) {
   return page.waitForFunction(wanted => document.body.dataset.state === wanted, {}, state);
+}
+
+// A page whose data file could not be had ends as a missing file does, with the cause under it:
+// a line that `cause` matches (a RegExp) or is (a string).
+export async function assertMissing(page, cause) {
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '6');
+  const text = await page.$eval('#text', element => element.textContent);
+  assert.match(text, /^ERROR: data file can't be opened\n(.*)\n\nPress a key/);
+  const line = text.split('\n')[1];
+  if (cause instanceof RegExp) {
+    assert.match(line, cause);
+  } else {
+    assert.equal(line, cause);
+  }
 }

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { PNG } from 'pngjs';
-import { launch, openPage, serve, waitForState } from './browser.mjs';
+import { assertMissing, launch, openPage, serve, waitForState } from './browser.mjs';
 
 const site = process.env.VRK_SITE;
 const viewer = process.env.VRK_INFO;
@@ -202,15 +202,6 @@ test('a data file cut short ends with its error line and status 7', async () => 
   assert.match(await page.$eval('#text', text => text.textContent), /^ERROR: file read error\n/);
   await page.close();
 });
-
-// A page whose data file could not be had ends as a missing file does, with the cause under it.
-async function assertMissing(page, cause) {
-  await waitForState(page, 'ended');
-  assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '6');
-  const text = await page.$eval('#text', element => element.textContent);
-  assert.match(text, /^ERROR: data file can't be opened\n(.*)\n\nPress a key/);
-  assert.match(text.split('\n')[1], cause);
-}
 
 test('a data file that cannot be had ends with status 6 and its cause on the screen', async () => {
   const cases = [

@@ -19,8 +19,15 @@ var VrkPage = (() => {
   const swallowed = new Set();  // keys whose release the program must not see
   let wakeOnInput = null;
   let restart = false;
-  let chosenFile = null;  // what reading a data file dropped on the page or picked gave
   let missingCause = '';  // why the last run found no data file
+
+  // The data file for the next run, read or being read: the one the user chose last, else the one
+  // the page's address names. A newer choice cancels the read it replaces.
+  const startRead = read => {
+    const controller = new AbortController();
+    return { result: read(controller.signal), cancel: () => controller.abort() };
+  };
+  let dataRead = startRead(VrkDataFile.addressed);
 
   // The advance of a character of the page's monospace font, in ems: the layer's letter spacing
   // makes up the rest of a character's width on the screen.
@@ -108,11 +115,10 @@ var VrkPage = (() => {
 
   function useFile(file) {
     if (!file) return;
-    VrkDataFile.fromFile(file).then(read => {
-      chosenFile = read;
-      restart = true;
-      input();
-    });
+    dataRead.cancel();
+    dataRead = startRead(signal => VrkDataFile.fromFile(file, signal));
+    restart = true;
+    input();
   }
 
   addEventListener('keydown', event => {
@@ -208,9 +214,15 @@ var VrkPage = (() => {
       if (requested) changes.length = 0;
       return requested;
     },
-    // The bytes of the data file for the next run, or null when it cannot be had.
+    // The bytes of the data file for the next run, or null when it cannot be had: the newest
+    // choice's, even one made while this waits. The run starts with it, so needs no restart.
     async dataFile() {
-      const read = await (chosenFile || VrkDataFile.addressed);
+      let read = null;
+      for (let current = null; current !== dataRead;) {
+        current = dataRead;
+        read = await current.result;
+      }
+      restart = false;
       missingCause = read.cause || '';
       return read.bytes || null;
     },
