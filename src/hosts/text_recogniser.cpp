@@ -5,8 +5,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "common/cp437.h"
 #include "hosts/eight_pixels.h"
-#include "machine/cp437.h"
 
 namespace vrk::hosts {
 namespace {
@@ -403,10 +403,10 @@ void TextRecogniser::BuildRuns() {
     const Match& m = text[i];
     if (i > 0 && runOf[i] == runOf[i - 1]) {
       runs.back().text.append((m.x - text[i - 1].x) / Pitch - 1, U' ');
-      runs.back().text += machine::Cp437[m.code];
+      runs.back().text += Cp437[m.code];
       ink.back() += Ink(m.code);
     } else {
-      runs.push_back({m.x, m.y, m.colour, std::u32string(1, machine::Cp437[m.code])});
+      runs.push_back({m.x, m.y, m.colour, std::u32string(1, Cp437[m.code])});
       ink.push_back(Ink(m.code));
     }
   }

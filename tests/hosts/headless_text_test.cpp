@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/data_file_format.h"
 #include "common/utf8.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_texts.h"
-#include "machine/cp437.h"
 #include "support/run_binary.h"
 #include "support/temporary_directory.h"
 #include "support/view_lines.h"
@@ -25,7 +25,7 @@ const std::string HelpText = "↓ - next topic  ↑ - previos topic  ESC - exit 
 
 std::string Utf8(const std::string& cp437) {
   std::string text;
-  for (const char c : cp437) AppendUtf8(text, machine::Cp437[static_cast<uint8_t>(c)]);
+  for (const char c : cp437) AppendUtf8(text, Cp437[static_cast<uint8_t>(c)]);
   return text;
 }
 

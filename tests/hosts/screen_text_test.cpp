@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "common/cp437.h"
 #include "infoscreen/screen_layout.h"
-#include "machine/cp437.h"
 #include "support/drawn_text.h"
 #include "support/font_watching_run.h"
 #include "support/view_lines.h"
@@ -18,7 +18,7 @@ namespace {
 
 std::string Plain(const std::string& cp437) {
   TextLine line;
-  for (const char c : cp437) line.text += machine::Cp437[static_cast<uint8_t>(c)];
+  for (const char c : cp437) line.text += Cp437[static_cast<uint8_t>(c)];
   return PlainLine(line, false);
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/memory_file.h"
+#include "run/memory_file.h"
 
 namespace vrk::test {
 

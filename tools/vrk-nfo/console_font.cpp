@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "common/cp437.h"
 #include "common/utf8.h"
-#include "machine/cp437.h"
 #include "screen_glyphs.h"
 
 namespace vrk::nfo {
@@ -139,7 +139,7 @@ Result<ConsoleFont> ParseConsoleFont(const std::vector<uint8_t>& bytes) {
       for (const char32_t c : glyphs.characters[glyph]) glyphOf[c] = glyph;
     }
     for (uint32_t code = 0; code < GlyphCount; ++code) {
-      auto found = glyphOf.find(machine::Cp437[code]);
+      auto found = glyphOf.find(Cp437[code]);
       // The sharp s doubles as a beta; either will do.
       if (found == glyphOf.end() && code == 0xE1) found = glyphOf.find(U'\u03B2');
       if (found != glyphOf.end()) source[code] = found->second;
@@ -168,7 +168,7 @@ Status RequireScreenGlyphs(const ConsoleFont& font) {
     if (!missingGlyphs[code]) continue;
     // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in "0x" + ....
     if (!missing.empty()) missing += ", ";
-    missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(machine::Cp437[code], 4));
+    missing.append("0x").append(Hex(code, 2)).append(" (U+").append(Hex(Cp437[code], 4));
     missing += ')';
   }
   return Error{"the font has no glyph for " + missing};
@@ -218,7 +218,7 @@ std::vector<uint8_t> WritePsf2(const FontBytes& font) {
        {0u, Psf2HeaderSize, Psf2HasTable, GlyphCount, GlyphHeight, GlyphHeight, GlyphWidth})
     le32(field);
   out.insert(out.end(), font.begin(), font.end());
-  for (const char32_t c : machine::Cp437) {
+  for (const char32_t c : Cp437) {
     AppendUtf8(out, c);  // then the end of the glyph's entry
     out.push_back(0xFF);
   }

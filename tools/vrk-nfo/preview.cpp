@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/memory_file.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/screenshot.h"
 #include "machine/fault.h"
 #include "resources/data_file.h"
+#include "run/memory_file.h"
 #include "run/run_program.h"
 
 namespace vrk::nfo {

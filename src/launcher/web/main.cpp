@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "common/memory_file.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "machine/fault.h"
+#include "run/memory_file.h"
 #include "run/run_program.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vrk::machine {
+namespace vrk {
 
 // The Unicode character that each position of code page 437, the character set of the VGA's ROM
 // font, shows.
@@ -32,4 +32,4 @@ inline constexpr std::array<char32_t, 256> Cp437 = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace vrk::machine
+}  // namespace vrk
