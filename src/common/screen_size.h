@@ -9,4 +9,7 @@ inline constexpr uint32_t ScreenWidth = 640;
 inline constexpr uint32_t ScreenHeight = 480;
 inline constexpr uint32_t ScreenPixels = ScreenWidth * ScreenHeight;
 
+// Text on it: a glyph every 9 pixels, its eight columns and one between it and the next.
+inline constexpr uint32_t GlyphPitch = 9;
+
 }  // namespace vrk

@@ -5,6 +5,7 @@
 
 #include "common/display_memory.h"
 #include "common/pc_services.h"
+#include "common/screen_size.h"
 
 namespace vrk {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 // The banks the screen lies in, the last one only in part.
 constexpr uint32_t ClearedBanks = (ScreenPixels + BankSize - 1) / BankSize;
 constexpr uint8_t ClearColour = 0xFF;
-constexpr uint32_t GlyphPitch = 9;
 constexpr uint32_t GlyphSkip = ScreenWidth - GlyphWidth;
 
 bool RectangleOnScreen(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {

@@ -6,7 +6,7 @@ namespace vrk::hosts {
 
 Result<std::vector<uint8_t>> EncodeIndexedPng(uint32_t width, uint32_t height,
                                               std::span<const uint8_t> pixels,
-                                              std::span<const uint8_t, 768> rgb) {
+                                              std::span<const uint8_t, ColourTableSize> rgb) {
   if (pixels.size() != size_t{width} * height) return Error{"the picture is not its size"};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

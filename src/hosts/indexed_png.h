@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "common/colour_table.h"
 #include "common/result.h"
 
 namespace vrk::hosts {
@@ -12,6 +13,6 @@ namespace vrk::hosts {
 // 256 colours of `rgb` (red, green and blue bytes of each) as its palette.
 Result<std::vector<uint8_t>> EncodeIndexedPng(uint32_t width, uint32_t height,
                                               std::span<const uint8_t> pixels,
-                                              std::span<const uint8_t, 768> rgb);
+                                              std::span<const uint8_t, ColourTableSize> rgb);
 
 }  // namespace vrk::hosts

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t Width = ScreenWidth;
 constexpr uint32_t Height = ScreenHeight;
-constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
+constexpr uint32_t Pitch = GlyphPitch;
 // Entries of one column stand at most this far apart, top to top.
 constexpr uint32_t MaxEntrySpacing = 3 * GlyphHeight;
 

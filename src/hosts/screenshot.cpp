@@ -13,7 +13,7 @@ ScreenPicture TakeScreen(const machine::Vga& vga) {
 Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture) {
   const std::span<const uint8_t> rgb(reinterpret_cast<const uint8_t*>(picture.palette.data()),
                                      sizeof(Palette));
-  return EncodeIndexedPng(ScreenWidth, ScreenHeight, picture.pixels, rgb.first<768>());
+  return EncodeIndexedPng(ScreenWidth, ScreenHeight, picture.pixels, rgb.first<ColourTableSize>());
 }
 
 Status WriteScreenshot(const ScreenPicture& picture, const std::string& path) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t Width = ScreenWidth;
 constexpr uint32_t Height = ScreenHeight;
-constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
+constexpr uint32_t Pitch = GlyphPitch;
 constexpr uint32_t LastOriginX = Width - GlyphWidth;
 // A glyph is evidence of text only with ink to see and background around it: a blank glyph
 // cannot be found, and a nearly solid one would be found in every filled area.
@@ -340,7 +340,7 @@ std::vector<TextRecogniser::Match> TextRecogniser::WithoutShadows() const {
   return text;
 }
 
-// Groups glyphs into runs: per row and colour, glyphs on one grid of CharacterPitch columns.
+// Groups glyphs into runs: per row and colour, glyphs on one grid of GlyphPitch columns.
 // Returns the run of each glyph, `glyphs` reordered by row, colour and column.
 std::vector<size_t> TextRecogniser::Group(std::vector<Match>& glyphs) {
   std::sort(glyphs.begin(), glyphs.end(), [](const Match& a, const Match& b) {

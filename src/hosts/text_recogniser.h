@@ -15,7 +15,7 @@ namespace vrk::hosts {
 // An 8 x 16 bitmap font: glyph c is 16 bytes from byte 16 c, one byte a row from the top, bit 7
 // the leftmost pixel.
 
-// Characters drawn in one colour on one pixel row, one after the other on a grid of CharacterPitch
+// Characters drawn in one colour on one pixel row, one after the other on a grid of GlyphPitch
 // columns, with the blanks between them. (x, y) is the top-left pixel of the first character.
 struct TextRun {
   uint32_t x = 0;
@@ -32,8 +32,6 @@ struct TextRun {
 // its shadow (the same text drawn first, a pixel or two to the right and below) is not text.
 class TextRecogniser {
  public:
-  static constexpr uint32_t CharacterPitch = 9;
-
   explicit TextRecogniser(Font font);
 
   // The runs on `screen`, ordered by y, then x. Only what changed since the last call is looked at

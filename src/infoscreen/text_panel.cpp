@@ -37,7 +37,7 @@ void TextPanel::PanelText(uint32_t x, uint32_t y, std::string_view text, uint8_t
   for (const char c : text) {
     if (x >= PanelWidth) return;
     PanelGlyph(static_cast<uint8_t>(c), colour, x, y);
-    x += GlyphAdvance;
+    x += GlyphPitch;
   }
 }
 

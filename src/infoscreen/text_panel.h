@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/data_file_format.h"
+#include "common/screen_size.h"
 #include "display/banked_screen.h"
 
 namespace vrk {
@@ -16,7 +17,6 @@ inline constexpr uint32_t PanelScreenX = 100;
 inline constexpr uint32_t PanelScreenY = 225;
 inline constexpr uint8_t PanelBackground = 0x5A;
 inline constexpr uint8_t PanelFrame = 0;
-inline constexpr uint32_t GlyphAdvance = 9;
 
 // The framed box in which the topic pages appear, composed off-screen and copied to the screen in
 // one piece. Nothing drawn here ever lands outside the panel: pixels past its edges are dropped.

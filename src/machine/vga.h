@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/colour_table.h"
 #include "common/display_memory.h"
 #include "common/screen_size.h"
 #include "machine/zeroed_pages.h"
@@ -49,7 +50,7 @@ class Vga {
 
   // What a monitor shows.
   std::span<const uint8_t> Screen() const;
-  const std::array<uint8_t, 768>& Dac() const { return dac; }
+  const ColourTable& Dac() const { return dac; }
   uint8_t Border() const { return attributes[OverscanRegister]; }
 
  private:
@@ -59,7 +60,7 @@ class Vga {
   VideoMode mode = VideoMode::text;
   ZeroedPages displayMemory;
   uint16_t windowPosition = 0;
-  std::array<uint8_t, 768> dac{};
+  ColourTable dac{};
   uint32_t dacWrite = 0;  // entry * 3 + component of the next data write
   std::array<uint8_t, 32> attributes{};
   uint8_t attributeIndex = 0;

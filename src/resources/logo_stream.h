@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "common/colour_table.h"
+
 namespace vrk {
 
 // The logo stream that follows the font in the data file: a GIF image without its 13-byte
 // header, with a 256-entry colour table first and LZW codes of 9 to 12 bits over 256 literals.
-inline constexpr uint32_t ColourTableSize = 768;
 inline constexpr uint8_t ExtensionIntroducer = 0x21;
 inline constexpr uint32_t ImageDescriptorSize = 9;
 inline constexpr uint32_t DescriptorPackedField = 8;

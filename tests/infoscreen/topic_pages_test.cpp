@@ -149,7 +149,7 @@ TEST_F(TopicPagesTest, EscLeavesFromEveryView) {
 
 TEST_F(TopicPagesTest, TheFirstViewShowsTheTitleAtRowFiveAndTheNoticeAtRow38) {
   EXPECT_EQ(Walk({}), A);
-  const uint32_t titleX = 10 + 21 * GlyphAdvance;  // after the 21 blanks
+  const uint32_t titleX = 10 + 21 * GlyphPitch;  // after the 21 blanks
   EXPECT_EQ(PanelAt(titleX, 4), PanelBackground);
   EXPECT_EQ(PanelAt(titleX, 5), TextColour);
   EXPECT_EQ(PanelAt(titleX + 9, 21), ShadowColour);

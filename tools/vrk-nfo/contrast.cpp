@@ -33,11 +33,11 @@ const char* NameOf(uint8_t index) {
       ->name;
 }
 
-Rgb Entry(const std::array<uint8_t, 768>& palette, uint8_t index) {
+Rgb Entry(const ColourTable& palette, uint8_t index) {
   return {palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]};
 }
 
-std::string Describe(const std::array<uint8_t, 768>& palette, uint8_t index) {
+std::string Describe(const ColourTable& palette, uint8_t index) {
   const Rgb c = Entry(palette, index);
   char text[64];
   std::snprintf(text, sizeof text, "%s (%u, #%02x%02x%02x)", NameOf(index), index, c[0], c[1],
@@ -53,7 +53,7 @@ double ContrastRatio(const Rgb& a, const Rgb& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<std::string> ContrastWarnings(const std::array<uint8_t, 768>& palette) {
+std::vector<std::string> ContrastWarnings(const ColourTable& palette) {
   std::vector<std::string> warnings;
   for (const Pair& pair : Pairs) {
     const double ratio =

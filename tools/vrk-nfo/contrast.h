@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colour_table.h"
 #include "role_colours.h"
 
 namespace vrk::nfo {
@@ -16,6 +17,6 @@ inline constexpr double ReadableContrast = 4.5;
 double ContrastRatio(const Rgb& a, const Rgb& b);
 
 // One line for each pair of screen colours whose text would be hard to read under palette.
-std::vector<std::string> ContrastWarnings(const std::array<uint8_t, 768>& palette);
+std::vector<std::string> ContrastWarnings(const ColourTable& palette);
 
 }  // namespace vrk::nfo

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "common/colour_table.h"
 #include "common/result.h"
 
 namespace vrk::nfo {
@@ -14,8 +15,8 @@ struct DecodedGif {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint8_t> pixels;
-  std::array<uint8_t, 768> colours{};  // red, green, blue; entries past the GIF's own are black
-  uint32_t colourCount = 0;            // entries in the GIF's own table
+  ColourTable colours{};     // red, green, blue; entries past the GIF's own are black
+  uint32_t colourCount = 0;  // entries in the GIF's own table
 };
 
 Result<DecodedGif> DecodeGif(std::span<const uint8_t> gif);

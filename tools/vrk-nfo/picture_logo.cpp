@@ -44,7 +44,7 @@ std::string Quantised(const Picture& picture, const LogoOptions& options) {
   return text;
 }
 
-PictureLogo Finished(LogoStream stream, const std::array<uint8_t, 768>& colours, std::string made,
+PictureLogo Finished(LogoStream stream, const ColourTable& colours, std::string made,
                      std::vector<std::string> warnings) {
   PictureLogo logo{std::move(stream.bytes), colours, std::move(made), std::move(warnings)};
   const std::vector<std::string> contrast = ContrastWarnings(colours);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colour_table.h"
 #include "common/result.h"
 #include "picture.h"
 #include "role_colours.h"
@@ -20,10 +21,10 @@ struct LogoOptions {
 };
 
 struct PictureLogo {
-  std::vector<uint8_t> stream;         // the data file's logo stream
-  std::array<uint8_t, 768> colours{};  // the screen's palette
-  std::string made;                    // how: "copied unchanged", "quantised from ...", ...
-  std::vector<std::string> warnings;   // what would make the screen hard to read
+  std::vector<uint8_t> stream;        // the data file's logo stream
+  ColourTable colours{};              // the screen's palette
+  std::string made;                   // how: "copied unchanged", "quantised from ...", ...
+  std::vector<std::string> warnings;  // what would make the screen hard to read
 };
 
 // The logo stream of a data file from any picture. A 400 x 200 GIF with a table of 256 colours

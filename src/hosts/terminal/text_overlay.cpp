@@ -5,12 +5,14 @@
 #include <map>
 #include <tuple>
 
+#include "common/screen_size.h"
+
 namespace vrk::hosts {
 namespace {
 
 constexpr uint32_t Width = ScreenWidth;
 constexpr uint32_t Height = ScreenHeight;
-constexpr uint32_t Pitch = TextRecogniser::CharacterPitch;
+constexpr uint32_t Pitch = GlyphPitch;
 constexpr uint32_t BandHeight = 16;  // pixel rows of a character row in the stretched picture
 // Beyond its box, a character takes the column before it and its shadow's place after and below.
 constexpr uint32_t ShadowRoom = 2;

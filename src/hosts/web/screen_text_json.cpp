@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/data_file_format.h"
+#include "common/screen_size.h"
 #include "common/utf8.h"
 #include "hosts/text_recogniser.h"
 
@@ -64,7 +65,7 @@ void AppendGroup(std::string& out, const TextGroup& group) {
 
 std::string ScreenTextJson(const ScreenText& text, const std::vector<TextLine>& changes) {
   std::string out = "{";
-  AppendField(out, "characterWidth", TextRecogniser::CharacterPitch);
+  AppendField(out, "characterWidth", GlyphPitch);
   AppendField(out, "characterHeight", GlyphHeight);
   out += "\"groups\":[";
   for (const TextGroup& group : text) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/colour_table.h"
 #include "file_bytes.h"
 #include "gif_codec.h"
 #include "resources/logo_decoder.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using vrk::ColourTable;
 using vrk::LogoHeight;
 using vrk::LogoWidth;
 
@@ -170,7 +172,7 @@ Rgb Gradient(const std::vector<Rgb>& stops, double t) {
   return Mix(stops[i], stops[i + 1], at - static_cast<double>(i));
 }
 
-std::array<uint8_t, 768> MakePalette() {
+ColourTable MakePalette() {
   std::array<Rgb, 256> colours{};
   for (int i = 0; i < 256; ++i) colours[i] = {i * 0.5, i * 0.5, i * 0.6};  // unused: dim greys
   auto ramp = [&](uint8_t first, int steps, const std::vector<Rgb>& stops) {
@@ -194,7 +196,7 @@ std::array<uint8_t, 768> MakePalette() {
     colours[vrk::nfo::Roles[r].index] = {static_cast<double>(c[0]), static_cast<double>(c[1]),
                                          static_cast<double>(c[2])};
   }
-  std::array<uint8_t, 768> rgb{};
+  ColourTable rgb{};
   for (int i = 0; i < 256; ++i) {
     rgb[3 * i] = static_cast<uint8_t>(std::lround(colours[i].r));
     rgb[3 * i + 1] = static_cast<uint8_t>(std::lround(colours[i].g));
