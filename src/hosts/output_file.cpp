@@ -26,6 +26,20 @@ bool WrittenInPlace(mode_t mode) {
   return S_ISFIFO(mode) || S_ISCHR(mode);
 }
 
+// The descriptor of ours, standard output or standard error, that is open on the same file as
+// `status` describes; -1 for none. Such a file is written through the descriptor we have, as
+// /dev/stdout on a pipe of another user's must be.
+int StandardDescriptorOf(const struct stat& status) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat opened {};
+    if (fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev &&
+        opened.st_ino == status.st_ino) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
 bool UnderDev(const fs::path& absolute) {
   auto part = absolute.begin();
   return part != absolute.end() && ++part != absolute.end() && *part == "dev";
@@ -90,7 +104,7 @@ OutputFile::~OutputFile() {
 }
 
 Result<OutputFile> OutputFile::Open(const std::string& path) {
-  if (path == StandardOutputPath) return StandardOutput();
+  if (path == StandardOutputPath) return Borrowed(STDOUT_FILENO);
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     if (errno != ENOENT) return Failure("cannot look at it", errno);
@@ -100,7 +114,10 @@ Result<OutputFile> OutputFile::Open(const std::string& path) {
     if (!created) return Error{created.error()};
     return Replacement(*created, NewFileMode());
   }
-  if (WrittenInPlace(status.st_mode)) return InPlace(path);
+  if (WrittenInPlace(status.st_mode)) {
+    const int standard = StandardDescriptorOf(status);
+    return standard >= 0 ? Borrowed(standard) : InPlace(path);
+  }
   if (S_ISDIR(status.st_mode)) return Error{"it is a directory"};
   if (!S_ISREG(status.st_mode)) {
     return Error{"it is not a regular file, a FIFO or a character device"};
@@ -110,10 +127,10 @@ Result<OutputFile> OutputFile::Open(const std::string& path) {
   return Replacement(*replaced, status.st_mode & 0777);
 }
 
-Result<OutputFile> OutputFile::StandardOutput() {
+Result<OutputFile> OutputFile::Borrowed(int standard) {
   std::fflush(stdout);  // what was printed before comes first
-  FileDescriptor fd(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-  if (!fd.valid()) return Failure("cannot use standard output", errno);
+  FileDescriptor fd(fcntl(standard, F_DUPFD_CLOEXEC, 0));
+  if (!fd.valid()) return Failure("cannot use its descriptor", errno);
   return OutputFile(std::move(fd), {}, {});
 }
 
@@ -154,6 +171,12 @@ Status OutputFile::Commit() {
   temporary.clear();
   SyncDirectory(target.parent_path());
   return {};
+}
+
+bool IsStandardOutput(const std::string& path) {
+  struct stat status {};
+  return path == StandardOutputPath ||
+         (stat(path.c_str(), &status) == 0 && StandardDescriptorOf(status) == STDOUT_FILENO);
 }
 
 std::string OutputName(const std::string& path) {

@@ -44,7 +44,8 @@ class OutputFile {
   // In place: no paths; a replacement: its temporary and the file it replaces.
   OutputFile(FileDescriptor file, std::filesystem::path temporary, std::filesystem::path target);
   static Result<OutputFile> InPlace(const std::string& path);
-  static Result<OutputFile> StandardOutput();
+  // A copy of `standard`, STDOUT_FILENO or STDERR_FILENO, written in place.
+  static Result<OutputFile> Borrowed(int standard);
   // Replaces `target`, a file's absolute path with no links in it, giving the new one `mode`.
   static Result<OutputFile> Replacement(const std::filesystem::path& target, uint32_t mode);
 
@@ -52,6 +53,9 @@ class OutputFile {
   std::filesystem::path temporary;
   std::filesystem::path target;
 };
+
+// Whether the output at `path` is standard output: "-", or a name of the same file.
+bool IsStandardOutput(const std::string& path);
 
 // How a message names the output at `path`: "'FILE'", or "to standard output" for "-".
 std::string OutputName(const std::string& path);

@@ -196,7 +196,7 @@ int Build(const Arguments& args) {
     return Fail(written.error(), CannotWrite);
   }
   // The summary goes where the file does not.
-  std::FILE* const summary = *outPath == vrk::hosts::StandardOutputPath ? stderr : stdout;
+  std::FILE* const summary = vrk::hosts::IsStandardOutput(*outPath) ? stderr : stdout;
   std::fprintf(summary, "%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
                font->mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
                                           : "taken in its own order",
