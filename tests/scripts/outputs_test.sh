@@ -69,11 +69,10 @@ run_piped() {
   # shellcheck disable=SC2086
   status=$({ "$@" $command 2>"$work/err"; echo $? >"$work/status"; } | cat >"$work/out"; cat "$work/status")
 }
-# The same under a file size limit of 0, which binds root too; standard error on a pipe.
-run_limited() {
-  local command=${writers[$1]//OUT/$2}
-  # shellcheck disable=SC2086
-  status=$({ (ulimit -f 0; exec $command >/dev/null 2>&3); echo $? >"$work/status"; } 3>&1 | cat >"$work/err"; cat "$work/status")
+# Runs a command under a file size limit of 0, which binds root too, with standard error on a
+# pipe: the status in $status, standard error in $work/err.
+limited() {
+  status=$({ (ulimit -f 0; exec "$@" >/dev/null 2>&3); echo $? >"$work/status"; } 3>&1 | cat >"$work/err"; cat "$work/status")
 }
 
 expect() { # expect WHAT STATUS [FILE CONTENT_FILE [MODE]]
@@ -138,27 +137,28 @@ for i in "${!writers[@]}"; do
   says "Permission denied" "$name, a read-only directory"
   [ -z "$(ls -A "$t/read-only")" ] || fail "$name: something was left in the read-only directory"
   echo old >"$t/limited"
-  run_limited "$i" "$t/limited"
+  # shellcheck disable=SC2086
+  limited ${writers[$i]//OUT/$t/limited}
   # The preview copies the data file for the viewer's run before it writes anything.
   if [[ ${writers[$i]} == *preview* ]]; then expect "$name, ulimit -f" 1; else expect "$name, ulimit -f" 73; fi
   [ "$(cat "$t/limited")" = old ] || fail "$name, ulimit -f: the old file is lost"
 
-  leftovers=$(ls -A "$t" /dev | grep '^\.vrk-' || true)
+  leftovers=$(find "$t" /dev -maxdepth 1 -name '.vrk-*')
   [ -z "$leftovers" ] || fail "$name: temporaries left: $leftovers"
   [ "$(ls -A /dev | paste -sd ' ')" = "full null stdout" ] || fail "$name: /dev holds $(ls -A /dev)"
 done
 
-# A site is written whole or not at all; a directory site made for a failed site is gone again.
+# A site is written whole or not at all, and a directory made for a site that failed is gone again.
 tool=$work/tool
 mkdir -p "$tool/web/site"
 cp "$nfo" "$tool/"
 for page in index.html vrk-info.js vrk-info.wasm; do echo "$page" >"$tool/web/site/$page"; done
 site() { "$tool/vrk-nfo" site "$data/VRK.NFO" "$@"; }
-status=$({ (ulimit -f 0; exec "$tool/vrk-nfo" site "$data/VRK.NFO" -o "$work/site/inner" >/dev/null 2>&3); echo $? >"$work/status"; } 3>&1 | cat >"$work/err"; cat "$work/status")
+limited "$tool/vrk-nfo" site "$data/VRK.NFO" -o "$work/site/inner"
 expect "site, ulimit -f" 73
 [ ! -e "$work/site" ] || fail "site, ulimit -f: left $(find "$work/site")"
 mkdir "$work/empty"
-status=$({ (ulimit -f 0; exec "$tool/vrk-nfo" site "$data/VRK.NFO" -o "$work/empty" >/dev/null 2>&3); echo $? >"$work/status"; } 3>&1 | cat >"$work/err"; cat "$work/status")
+limited "$tool/vrk-nfo" site "$data/VRK.NFO" -o "$work/empty"
 expect "site into an empty directory, ulimit -f" 73
 [ -z "$(ls -A "$work/empty")" ] || fail "site, ulimit -f: left $(ls -A "$work/empty")"
 status=0
