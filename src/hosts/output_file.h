@@ -16,7 +16,9 @@ inline constexpr char StandardOutputPath[] = "-";
 // The one way out for every file the programs write. What stands at the path decides how, looked
 // at through any links:
 // - "-" is standard output, and a FIFO or a character device (/dev/null, /dev/stdout on a pipe or
-//   a terminal) is written in place: opened as it is, never created, truncated or replaced;
+//   a terminal) is written in place: opened as it is, never created, truncated or replaced, and
+//   through our own descriptor when it is our standard output or error (a pipe that another
+//   user made cannot be opened anew);
 // - a regular file, or nothing, is replaced whole: the bytes go to a temporary beside the file
 //   (beside the file a link names: the link stays a link), which takes the old file's permission
 //   bits (a new file 0666 less the umask) and is synced and renamed over it on Commit. Until then,

@@ -135,23 +135,26 @@ Result<std::optional<fs::path>> PrepareDirectory(const fs::path& directory, bool
 
 using SiteFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-// Every file of the site into DIR, or none: each is written beside its place first, and only
-// when all are written are they put in place. What is not put in place is taken away again.
+Error WriteFailure(const fs::path& path, const std::string& why) {
+  return {"cannot write '" + path.string() + "': " + why};
+}
+
+// Every file of the site into DIR, or none: each is written beside its place first, and they are
+// put in place only when all are written. Temporaries not put in place go with their OutputFile.
 Status WriteSite(const fs::path& directory, const SiteFiles& files) {
   std::vector<hosts::OutputFile> written;
-  const auto failure = [](const fs::path& path, const std::string& why) {
-    return Error{"cannot write '" + path.string() + "': " + why};
-  };
   for (const auto& [name, bytes] : files) {
     Result<hosts::OutputFile> file = hosts::OutputFile::Open(directory / name);
-    if (!file) return failure(directory / name, file.error());
-    if (const Status wrote = file->Write(bytes); !wrote)
-      return failure(directory / name, wrote.error());
+    if (!file) return WriteFailure(directory / name, file.error());
+    if (const Status wrote = file->Write(bytes); !wrote) {
+      return WriteFailure(directory / name, wrote.error());
+    }
     written.push_back(std::move(*file));
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (const Status put = written[i].Commit(); !put)
-      return failure(directory / files[i].first, put.error());
+    if (const Status put = written[i].Commit(); !put) {
+      return WriteFailure(directory / files[i].first, put.error());
+    }
   }
   return {};
 }
