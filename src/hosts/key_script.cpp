@@ -1,8 +1,11 @@
 #include "hosts/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <sstream>
+
+#include "common/scan_codes.h"
 
 namespace vrk::hosts {
 namespace {
@@ -39,6 +42,16 @@ Result<std::vector<KeyBytes>> ParseKeyScript(const std::string& list) {
   }
   if (list.back() == ',') return Error{"--keys: empty key name at the end"};
   return keys;
+}
+
+Status CheckKeysKeepTheScreen(const std::vector<KeyBytes>& keys) {
+  const bool pressesEsc = std::any_of(keys.begin(), keys.end(), [](const KeyBytes& key) {
+    return std::find(key.begin(), key.end(), scan::Esc) != key.end();
+  });
+  if (!pressesEsc) return {};
+  return Error{
+      "--keys presses Esc, which ends the viewer, but the screen is taken after the last key: "
+      "leave Esc out"};
 }
 
 }  // namespace vrk::hosts

@@ -1,7 +1,7 @@
 #include "hosts/screenshot.h"
 
-#include "hosts/file_replacement.h"
 #include "hosts/indexed_png.h"
+#include "hosts/output_file.h"
 
 namespace vrk::hosts {
 
@@ -17,10 +17,10 @@ Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture) {
 }
 
 Status WriteScreenshot(const ScreenPicture& picture, const std::string& path) {
-  const std::string failure = "cannot write the screenshot '" + path + "': ";
+  const std::string failure = "cannot write the screenshot " + OutputName(path) + ": ";
   const Result<std::vector<uint8_t>> png = EncodePng(picture);
   if (!png) return Error{failure + png.error()};
-  const Status written = ReplaceFile(path, *png);
+  const Status written = WriteOutputFile(path, *png);
   if (!written) return Error{failure + written.error()};
   return {};
 }

@@ -22,7 +22,8 @@ ScreenPicture TakeScreen(const machine::Vga& vga);
 // The picture as an indexed PNG.
 Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture);
 
-// Writes the picture as an indexed PNG to `path`; a failure leaves whatever was there before.
+// Writes the picture as an indexed PNG to the output at `path` ("-" for standard output), as
+// OutputFile writes: a failure leaves whatever was there before.
 Status WriteScreenshot(const ScreenPicture& picture, const std::string& path);
 
 }  // namespace vrk::hosts

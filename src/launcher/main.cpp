@@ -1,30 +1,36 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "hosts/headless_host.h"
-#include "hosts/key_script.h"
+#include "hosts/output_file.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/standard_output.h"
 #include "hosts/terminal/terminal_host.h"
 #include "launcher/dos_directory.h"
 #include "launcher/options.h"
+#include "launcher/trace_file.h"
 #include "machine/fault.h"
 #include "run/run_program.h"
 
 namespace {
 
+using vrk::TraceFile;
+
 constexpr int UsageError = 64;
 constexpr int InternalFault = 70;
 constexpr int CannotCreateOutput = 73;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "vrk-info: %s\n", message.c_str());
+  return status;
+}
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-info: %s\nTry 'vrk-info --help'.\n", message.c_str());
@@ -73,13 +79,10 @@ OpenedHost OpenAutomaticHost(const vrk::Options& options) {
 }
 
 OpenedHost OpenHost(const vrk::Options& options) {
-  const vrk::Result<std::vector<vrk::hosts::KeyBytes>> keys =
-      vrk::hosts::ParseKeyScript(options.keys);
-  if (!keys) return vrk::Error{keys.error()};
   switch (options.host) {
     case vrk::HostKind::headless:
-      return std::unique_ptr<vrk::machine::Host>(
-          std::make_unique<vrk::hosts::HeadlessHost>(*keys, options.screenshot, options.text));
+      return std::unique_ptr<vrk::machine::Host>(std::make_unique<vrk::hosts::HeadlessHost>(
+          options.keys, options.screenshot, options.text));
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
       if (!window) {
@@ -96,11 +99,22 @@ OpenedHost OpenHost(const vrk::Options& options) {
   return OpenAutomaticHost(options);
 }
 
-}  // namespace
+// The run with its trace, if one is asked for: the status the run ends with, or 73 when an
+// output could not be written.
+int Run(const vrk::Options& options, const std::filesystem::path& directory,
+        vrk::machine::Host& host, TraceFile* traceFile) {
+  vrk::machine::Trace trace(traceFile != nullptr ? traceFile->Stream() : nullptr);
+  vrk::machine::Settings settings = options.machine;
+  settings.directory = directory;
+  int status = vrk::RunProgram(settings, host, trace, stderr);
+  if (const vrk::Status written = host.OutputWritten(); !written.ok()) {
+    status = Fail(written.error(), CannotCreateOutput);
+  }
+  return status;
+}
 
-int main(int argc, char** argv) {
-  const vrk::Result<vrk::Options> parsed =
-      vrk::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+int Main(const std::vector<std::string>& arguments) {
+  const vrk::Result<vrk::Options> parsed = vrk::ParseOptions(arguments);
   if (!parsed.ok()) return Usage(parsed.error());
   const vrk::Options& options = *parsed;
   if (options.help || options.version) {
@@ -111,29 +125,52 @@ int main(int argc, char** argv) {
       vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
   if (!directory.ok()) return Usage(directory.error());
 
-  File traceFile;
-  if (!options.trace.empty()) {
-    traceFile.reset(std::fopen(options.trace.c_str(), "w"));
-    if (!traceFile) return Usage("cannot write the trace to '" + options.trace + "'");
-  }
-  vrk::machine::Trace trace(traceFile.get());
-
   OpenedHost opened = OpenHost(options);
   if (!opened) return Usage(opened.error());
   std::unique_ptr<vrk::machine::Host> host = std::move(*opened);
 
-  try {
-    vrk::machine::Settings settings = options.machine;
-    settings.directory = *directory;
-    const int status = vrk::RunProgram(settings, *host, trace, stderr);
-    if (const vrk::Status written = host->OutputWritten(); !written.ok()) {
-      std::fprintf(stderr, "vrk-info: %s\n", written.error().c_str());
-      return CannotCreateOutput;
+  std::unique_ptr<TraceFile> traceFile;
+  const std::string traceFailure =
+      "cannot write the trace " + vrk::hosts::OutputName(options.trace);
+  if (!options.trace.empty()) {
+    vrk::Result<std::unique_ptr<TraceFile>> trace = TraceFile::Open(options.trace);
+    if (!trace) {
+      host.reset();  // the terminal back to normal, so that the message stays readable
+      return Fail(traceFailure + ": " + trace.error(), CannotCreateOutput);
     }
-    return status;
+    traceFile = std::move(*trace);
+  }
+
+  int status = 0;
+  try {
+    status = Run(options, *directory, *host, traceFile.get());
   } catch (const vrk::machine::MachineFault& fault) {
-    host.reset();  // the terminal back to normal, so that the message stays readable
-    std::fprintf(stderr, "vrk-info: internal fault: %s\n", fault.what());
-    return InternalFault;
+    host.reset();
+    status = Fail(std::string("internal fault: ") + fault.what(), InternalFault);
+  }
+  if (traceFile) {
+    if (const vrk::Status finished = traceFile->Finish(); !finished.ok()) {
+      host.reset();
+      status = Fail(traceFailure + ": " + finished.error(), CannotCreateOutput);
+    }
+  }
+  return status;
+}
+
+// The status, unless standard output lost what was printed: then 73, and a line that says so.
+int CloseStandardOutput(int status) {
+  const vrk::Status closed = vrk::hosts::CloseStandardOutput();
+  if (closed.ok()) return status;
+  return Fail(closed.error(), status == 0 ? CannotCreateOutput : status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a file grown past its size limit is a write error, EFBIG
+  try {
+    return CloseStandardOutput(Main(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", InternalFault);
   }
 }

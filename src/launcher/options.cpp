@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "hosts/key_script.h"
+
 namespace vrk {
 namespace {
 
@@ -80,6 +82,13 @@ Status SetDirectory(Options& o, const std::string& value) {
   return {};
 }
 
+Status SetKeys(Options& o, const std::string& value) {
+  Result<std::vector<hosts::KeyBytes>> keys = hosts::ParseKeyScript(value);
+  if (!keys) return Error{keys.error()};
+  o.keys = std::move(*keys);
+  return {};
+}
+
 Setter Text(std::string Options::*field) {
   return [field](Options& o, const std::string& value) -> Status {
     o.*field = value;
@@ -99,7 +108,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--trace", Text(&Options::trace)},
       {"--screenshot", Text(&Options::screenshot)},
       {"--text", Text(&Options::text)},
-      {"--keys", Text(&Options::keys)},
+      {"--keys", SetKeys},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
       {"--dir", SetDirectory},
@@ -137,6 +146,11 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       return Error{understood.error()};
     }
   }
+  if (!options.screenshot.empty() || !options.text.empty()) {
+    if (const Status kept = hosts::CheckKeysKeepTheScreen(options.keys); !kept.ok()) {
+      return Error{kept.error()};
+    }
+  }
   return options;
 }
 
@@ -172,18 +186,21 @@ Where the screen is shown:
                         readers, braille displays and logs)
   --keys=LIST           keys to press, comma-separated (headless): esc, up, down,
                         left, right, pause, enter, space, letters, digits, f1..f12,
-                        or raw keyboard controller bytes such as 0x1d
+                        or raw keyboard controller bytes such as 0x1d; with
+                        --screenshot or --text, without esc (it ends the viewer)
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
   --text=FILE           write the same screen's text as UTF-8 lines, a blank line
-                        between its parts, the chosen topic marked '> ' (headless;
-                        - for standard output)
+                        between its parts, the chosen topic marked '> ' (headless)
+
+FILE is - for standard output; a FIFO or a device is written as it is, a
+regular file replaced whole, keeping its permissions.
 
   --help                show this text
   --version             show the version
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
-64 for a wrong command line; 70 for an internal fault; 73 when the screenshot
-or the text cannot be written.
+64 for a wrong command line; 70 for an internal fault or no memory left; 73
+when the screenshot, the text, the trace or standard output cannot be written.
 )";
 
 const char* const VersionText = "vrk-info " VRK_VERSION "\n";

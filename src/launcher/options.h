@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "hosts/pc_key.h"
 #include "hosts/terminal_mode.h"
 #include "machine/settings.h"
 
@@ -20,8 +21,8 @@ struct Options {
   std::string trace;       // file for the platform trace; empty for none
   std::string screenshot;  // PNG written when the scripted keys are done
   std::string text;        // the same screen's text, in plain form; "-" for standard output
-  std::string keys;        // scripted keys for the headless host
-  uint32_t scale = 0;      // window scale; 0 picks the largest that fits
+  std::vector<hosts::KeyBytes> keys;  // scripted keys for the headless host, each key's bytes
+  uint32_t scale = 0;                 // window scale; 0 picks the largest that fits
   bool fullscreen = false;
   hosts::TerminalMode terminalMode = hosts::TerminalMode::automatic;
   std::string directory;  // the host directory DOS shows as current (--dir); empty to choose
@@ -29,7 +30,8 @@ struct Options {
   bool version = false;
 };
 
-// The options of the command line, or why it was not understood.
+// The options of the command line, or why it was not understood: a wrong value, or keys that end
+// the viewer before a screenshot or text is taken.
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);
 extern const char* const UsageText;
 extern const char* const VersionText;

@@ -99,6 +99,9 @@ TEST(CommandLine, WrongOptionsAreExplained) {
       {"--machine=cga", "--machine takes svga, vga, ega or svga-no101"},
       {"--extended=lots", "--extended takes a number of bytes"},
       {"--host=headless --keys=up,warp", "unknown key 'warp'"},
+      {"--host=headless --keys=esc --screenshot=x.png", "the screen is taken after the last key"},
+      {"--host=headless --keys=down,0x01 --text=-", "the screen is taken after the last key"},
+      {"--host=headless --keys=0xe0,0x01 --text=x", "the screen is taken after the last key"},
       {"--machine", "--machine needs a value"},
   };
   for (const auto& c : cases) {
@@ -118,6 +121,18 @@ TEST(CommandLine, HelpListsTheOptions) {
         "--screenshot=", "--trace=", "--dir=", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
+}
+
+// Esc ends the viewer: a list may press it when no screen is to be taken after the last key, and
+// its release alone is no Esc.
+TEST(CommandLine, EscMayEndAHeadlessRunThatTakesNoScreen) {
+  const TemporaryDirectory directory;
+  std::filesystem::copy_file(VRK_BUILD_DIR "/VRK.NFO", directory.Path() / "VRK.NFO");
+  const auto pressed = RunViewer(directory.Path(), "--host=headless --keys=down,esc,down");
+  EXPECT_EQ(pressed.status, 0) << pressed.err;
+  const auto released = RunViewer(directory.Path(), "--host=headless --keys=0x81 --text=-");
+  EXPECT_EQ(released.status, 0) << released.err;
+  EXPECT_NE(released.out.find("> Info"), std::string::npos) << released.out;
 }
 
 TEST(CommandLine, TraceRecordsEveryInterruptInAndOut) {

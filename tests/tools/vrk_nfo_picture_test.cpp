@@ -279,9 +279,8 @@ TEST_F(PictureTest, PreviewWritesTheScreenTheViewerShows) {
 
   const CommandResult early =
       Nfo("preview " + Path("my.nfo") + " -o " + Path("early.png") + " --keys=down,esc,down");
-  EXPECT_EQ(early.status, 1);
-  EXPECT_NE(early.err.find("the keys end the viewer before the screen could be taken"),
-            std::string::npos)
+  EXPECT_EQ(early.status, 64);
+  EXPECT_NE(early.err.find("the screen is taken after the last key"), std::string::npos)
       << early.err;
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "early.png"));
 }

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "hosts/file_replacement.h"
+#include "hosts/output_file.h"
 
 namespace vrk::nfo {
 
@@ -19,8 +19,10 @@ Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
 }
 
 Status WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const Status written = hosts::ReplaceFile(path, bytes);
-  if (!written.ok()) return Error{"cannot write '" + path.string() + "': " + written.error()};
+  const Status written = hosts::WriteOutputFile(path, bytes);
+  if (!written.ok()) {
+    return Error{"cannot write " + hosts::OutputName(path) + ": " + written.error()};
+  }
   return {};
 }
 

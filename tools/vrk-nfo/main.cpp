@@ -1,6 +1,7 @@
 // vrk-nfo: makes, checks and takes apart the viewer's data file.
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "gif_logo.h"
 #include "hosts/indexed_png.h"
 #include "hosts/key_script.h"
+#include "hosts/output_file.h"
+#include "hosts/standard_output.h"
 #include "hosts/text_output.h"
 #include "picture_file.h"
 #include "picture_logo.h"
@@ -76,6 +79,9 @@ constexpr char UsageText[] =
     "           --serve [PORT]  then serves DIR at http://127.0.0.1:PORT/ (default 8080)\n"
     "                           until Ctrl-C\n"
     "\n"
+    "Every output FILE may be - for standard output; a FIFO or a device is written as it is,\n"
+    "a regular file replaced whole, keeping its permissions.\n"
+    "\n"
     "Example, from a photograph:\n"
     "  vrk-nfo build --font /usr/share/consolefonts/default8x16.psf.gz --logo photo.jpg \\\n"
     "          --fit=cover -o VRK.NFO\n"
@@ -83,7 +89,7 @@ constexpr char UsageText[] =
     "  vrk-nfo site VRK.NFO -o site --serve\n"
     "\n"
     "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
-    "73 an output file cannot be written (or site's DIR is not empty).\n";
+    "73 an output file or standard output cannot be written (or site's DIR is not empty).\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
@@ -189,10 +195,12 @@ int Build(const Arguments& args) {
   if (const Status written = WriteFile(*outPath, file); !written.ok()) {
     return Fail(written.error(), CannotWrite);
   }
-  std::printf("%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
-              font->mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
-                                         : "taken in its own order",
-              logo->made.c_str(), file.size());
+  // The summary goes where the file does not.
+  std::FILE* const summary = vrk::hosts::IsStandardOutput(*outPath) ? stderr : stdout;
+  std::fprintf(summary, "%s: font %s, logo %s, %zu bytes\n", outPath->c_str(),
+               font->mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
+                                          : "taken in its own order",
+               logo->made.c_str(), file.size());
   return Ok;
 }
 
@@ -248,8 +256,10 @@ int PreviewCommand(const Arguments& args) {
     return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE or both");
   }
   const std::string keys = args.Option("--keys").value_or("");
-  if (const auto parsed = vrk::hosts::ParseKeyScript(keys); !parsed) {
-    return Usage(parsed.error());
+  const Result<std::vector<vrk::hosts::KeyBytes>> parsed = vrk::hosts::ParseKeyScript(keys);
+  if (!parsed) return Usage(parsed.error());
+  if (const Status kept = vrk::hosts::CheckKeysKeepTheScreen(*parsed); !kept) {
+    return Usage(kept.error());
   }
   const std::string& path = args.positional[0];
   const Result<std::vector<uint8_t>> file = ReadFile(path);
@@ -283,10 +293,7 @@ const std::vector<Command> Commands = {
     {"preview", {"-o", "--text", "--keys"}, PreviewCommand},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
   if (args.empty()) return Usage("no command");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(UsageText, stdout);
@@ -308,4 +315,18 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "site") return RunSite(rest);
   return Usage("unknown command '" + args[0] + "'");
+}
+
+// The status, unless standard output lost what was printed: then 73, and a line that says so.
+int CloseStandardOutput(int status) {
+  const Status closed = vrk::hosts::CloseStandardOutput();
+  if (closed.ok()) return status;
+  return Fail(closed.error(), status == Ok ? CannotWrite : status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a file grown past its size limit is a write error, EFBIG
+  return CloseStandardOutput(Main(std::vector<std::string>(argv + 1, argv + argc)));
 }

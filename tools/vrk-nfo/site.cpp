@@ -15,6 +15,7 @@
 #include "common/result.h"
 #include "data_file_check.h"
 #include "file_bytes.h"
+#include "hosts/output_file.h"
 
 namespace vrk::nfo {
 namespace {
@@ -102,15 +103,26 @@ fs::path PageDirectory() {
   return VRK_WEB_DIR;
 }
 
+// The outermost of `directory` and its parents that is not there yet: what making it makes.
+fs::path FirstMissing(const fs::path& directory) {
+  std::error_code error;
+  fs::path missing = fs::absolute(directory, error);
+  while (missing.has_relative_path() && !fs::exists(missing.parent_path(), error)) {
+    missing = missing.parent_path();
+  }
+  return missing;
+}
+
 // Refuses a DIR that is not a directory, and one that holds anything unless force; makes it when
-// it is not there.
-Status PrepareDirectory(const fs::path& directory, bool force) {
+// it is not there, and then says what it made, for a failed site to take away again.
+Result<std::optional<fs::path>> PrepareDirectory(const fs::path& directory, bool force) {
   std::error_code error;
   const fs::file_status status = fs::status(directory, error);
   if (!fs::exists(status)) {
+    const fs::path made = FirstMissing(directory);
     fs::create_directories(directory, error);
     if (error) return Error{"cannot make the directory '" + directory.string() + "'"};
-    return {};
+    return std::optional<fs::path>(made);
   }
   if (!fs::is_directory(status)) return Error{"'" + directory.string() + "' is not a directory"};
   if (!force && !fs::is_empty(directory, error)) {
@@ -118,6 +130,32 @@ Status PrepareDirectory(const fs::path& directory, bool force) {
                  "' is not empty: --force writes the site into it anyway"};
   }
   if (error) return Error{"cannot read the directory '" + directory.string() + "'"};
+  return std::optional<fs::path>();
+}
+
+using SiteFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+Error WriteFailure(const fs::path& path, const std::string& why) {
+  return {"cannot write '" + path.string() + "': " + why};
+}
+
+// Every file of the site into DIR, or none: each is written beside its place first, and they are
+// put in place only when all are written. Temporaries not put in place go with their OutputFile.
+Status WriteSite(const fs::path& directory, const SiteFiles& files) {
+  std::vector<hosts::OutputFile> written;
+  for (const auto& [name, bytes] : files) {
+    Result<hosts::OutputFile> file = hosts::OutputFile::Open(directory / name);
+    if (!file) return WriteFailure(directory / name, file.error());
+    if (const Status wrote = file->Write(bytes); !wrote) {
+      return WriteFailure(directory / name, wrote.error());
+    }
+    written.push_back(std::move(*file));
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (const Status put = written[i].Commit(); !put) {
+      return WriteFailure(directory / files[i].first, put.error());
+    }
+  }
   return {};
 }
 
@@ -156,7 +194,7 @@ int RunSite(const std::vector<std::string>& args) {
   }
 
   const fs::path page = PageDirectory();
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  SiteFiles files;
   for (const char* name : PageFiles) {
     Result<std::vector<uint8_t>> bytes = ReadFile(page / name);
     if (!bytes.ok()) {
@@ -169,13 +207,12 @@ int RunSite(const std::vector<std::string>& args) {
   files.emplace_back(DataFileName, *dataFile);
 
   const fs::path directory = options.directory;
-  if (const Status prepared = PrepareDirectory(directory, options.force); !prepared.ok()) {
-    return Fail(prepared.error(), CannotWrite);
-  }
-  for (const auto& [name, bytes] : files) {
-    if (const Status written = WriteFile(directory / name, bytes); !written.ok()) {
-      return Fail(written.error(), CannotWrite);
-    }
+  const Result<std::optional<fs::path>> made = PrepareDirectory(directory, options.force);
+  if (!made.ok()) return Fail(made.error(), CannotWrite);
+  if (const Status written = WriteSite(directory, files); !written.ok()) {
+    std::error_code ignored;
+    if (*made) fs::remove_all(**made, ignored);  // made by this run, so nothing in it is lost
+    return Fail(written.error(), CannotWrite);
   }
   std::printf("%s: index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, ready for any web server\n",
               directory.c_str());
