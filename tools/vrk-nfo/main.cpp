@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 #include "hosts/indexed_png.h"
 #include "hosts/key_script.h"
 #include "hosts/text_output.h"
-#include "picture_file.h"
+#include "input_file.h"
 #include "picture_logo.h"
 #include "preview.h"
 #include "resources/data_file.h"
@@ -35,6 +37,7 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;  // the input is unusable or the check found problems
 constexpr int UsageError = 64;
 constexpr int CannotWrite = 73;
+constexpr int InternalError = 70;  // out of memory, or a fault of vrk-nfo itself
 
 constexpr char UsageText[] =
     "Usage: vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO [--fit=contain|cover|stretch]\n"
@@ -83,7 +86,8 @@ constexpr char UsageText[] =
     "  vrk-nfo site VRK.NFO -o site --serve\n"
     "\n"
     "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
-    "73 an output file cannot be written (or site's DIR is not empty).\n";
+    "70 out of memory or an internal error, 73 an output file cannot be written (or site's\n"
+    "DIR is not empty).\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
@@ -177,7 +181,7 @@ int Build(const Arguments& args) {
 
   const Result<ConsoleFont> font = ReadConsoleFont(*fontPath);
   if (!font.ok()) return Fail(font.error());
-  const Result<std::vector<uint8_t>> picture = ReadPictureFile(*logoPath);
+  const Result<std::vector<uint8_t>> picture = ReadInput(*logoPath, PictureInput);
   if (!picture.ok()) return Fail(picture.error());
   const Result<PictureLogo> logo = MakePictureLogo(*picture, options);
   if (!logo.ok()) return Fail(*logoPath + ": " + logo.error());
@@ -199,7 +203,7 @@ int Build(const Arguments& args) {
 int Check(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
   const std::vector<Problem> problems = CheckDataFile(*file);
   for (const Problem& problem : problems) {
@@ -217,7 +221,7 @@ int Extract(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> read = ReadFile(path);
+  const Result<std::vector<uint8_t>> read = ReadInput(path, DataFileInput);
   if (!read.ok()) return Fail(read.error());
   const std::vector<uint8_t>& file = *read;
   if (file.size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
@@ -252,7 +256,7 @@ int PreviewCommand(const Arguments& args) {
     return Usage(parsed.error());
   }
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
   const Result<PreviewScreen> screen = Preview(*file, keys);
   if (!screen.ok()) return Fail(path + ": " + screen.error());
@@ -285,7 +289,7 @@ const std::vector<Command> Commands = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage("no command");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -308,4 +312,16 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "site") return RunSite(rest);
   return Usage("unknown command '" + args[0] + "'");
+}
+
+// The last resort: what every input's cap should already prevent ends with a message and a
+// status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", InternalError);
+  } catch (const std::exception& error) {
+    return Fail(std::string("internal error: ") + error.what(), InternalError);
+  }
 }
