@@ -50,7 +50,8 @@ Result<hosts::FileDescriptor> Open(const std::filesystem::path& path) {
 
 std::string CapText(uint64_t bytes) {
   if (bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-  return std::to_string(bytes >> 10) + " KiB";
+  if (bytes % (uint64_t{1} << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
 }
 
 Result<std::vector<uint8_t>> ReadInput(const std::filesystem::path& path, const Input& input) {

@@ -35,7 +35,7 @@ inline constexpr Input PageFileInput{"a file of the web page", uint64_t{64} << 2
 // anything else is refused with what it is.
 Result<std::vector<uint8_t>> ReadInput(const std::filesystem::path& path, const Input& input);
 
-// "1 MiB", "64 KiB": a cap as the messages give it.
+// "1 MiB", "64 KiB", "1000 bytes": a cap as the messages give it.
 std::string CapText(uint64_t bytes);
 
 }  // namespace vrk::nfo

@@ -59,9 +59,10 @@ struct XmlString {
   xmlChar* text;
 };
 
-// Why CSS text is refused, or nothing.
-std::optional<std::string> CssProblem(std::string_view css) {
-  if (css.find('\\') != std::string_view::npos) return "a CSS escape (a backslash)";
+// Why CSS text is refused, or nothing. A backslash counts where librsvg reads CSS (`escapes`):
+// an attribute of another namespace, which it does not read, may hold a Windows path.
+std::optional<std::string> CssProblem(std::string_view css, bool escapes) {
+  if (escapes && css.find('\\') != std::string_view::npos) return "a CSS escape (a backslash)";
   std::string lower(css);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -81,13 +82,15 @@ std::string Line(const xmlNode* node) {
   return line > 0 ? " (line " + std::to_string(line) + ")" : " (from an entity)";
 }
 
+// "xlink:href", as the SVG spells it.
+std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
+  if (ns == nullptr || ns->prefix == nullptr) return std::string(Text(name));
+  return std::string(Text(ns->prefix)) + ":" + std::string(Text(name));
+}
+
 // "<xi:include> (line 3)"
 std::string Where(const xmlNode* node) {
-  std::string name(Text(node->name));
-  if (node->ns != nullptr && node->ns->prefix != nullptr) {
-    name = std::string(Text(node->ns->prefix)) + ":" + name;
-  }
-  return "<" + name + ">" + Line(node);
+  return "<" + QualifiedName(node->name, node->ns) + ">" + Line(node);
 }
 
 Status Refused(const std::string& what) {
@@ -96,13 +99,12 @@ Status Refused(const std::string& what) {
 
 Status CheckAttribute(const xmlNode* element, const xmlAttr* attribute) {
   const XmlString value(xmlNodeListGetString(element->doc, attribute->children, 1));
-  const std::string name(Text(attribute->name));
+  const std::string name = QualifiedName(attribute->name, attribute->ns);
   if (LocalName(attribute->name) == "href" && LocalName(element->name) != "a" &&
       !value.view().starts_with('#')) {
     return Refused(name + "=\"" + Shown(value.view()) + "\" on " + Where(element));
   }
-  if (HasPrefix(attribute)) return {};
-  if (const auto problem = CssProblem(value.view())) {
+  if (const auto problem = CssProblem(value.view(), !HasPrefix(attribute))) {
     return Refused(*problem + " in " + name + " on " + Where(element));
   }
   return {};
@@ -119,7 +121,7 @@ Status CheckElement(const xmlNode* element) {
   }
   if (name == "style") {
     const XmlString css(xmlNodeGetContent(element));
-    if (const auto problem = CssProblem(css.view())) {
+    if (const auto problem = CssProblem(css.view(), true)) {
       return Refused(*problem + " in " + Where(element));
     }
   }
