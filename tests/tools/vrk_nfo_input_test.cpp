@@ -163,7 +163,7 @@ TEST_F(InputTest, CapsAreExactForFilesAndStreams) {
         EXPECT_EQ(read->size(), 1000u);
       } else {
         ASSERT_FALSE(read.ok());
-        EXPECT_NE(read.error().find("is larger than the 0 KiB a test input may be"),
+        EXPECT_NE(read.error().find("is larger than the 1000 bytes a test input may be"),
                   std::string::npos)
             << read.error();
       }
@@ -192,7 +192,7 @@ TEST(Gunzip, UnpacksEveryMemberUpToItsCap) {
       {"two members, exactly the cap", both, 1000, nullptr},
       {"padding after the member", padded, 600, nullptr},
       {"one byte past the cap", Gzipped(std::string(1001, 'c')), 0,
-       "it unpacks to more than the 0 KiB a test input may be"},
+       "it unpacks to more than the 1000 bytes a test input may be"},
       {"cut short", {first.begin(), first.end() - 4}, 0, "its gzip data is cut short"},
       {"a wrong checksum", damaged, 0, "its gzip data is damaged"},
   };

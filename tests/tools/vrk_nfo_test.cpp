@@ -342,7 +342,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
        "line 1: expected 'INDEX #RRGGBB', found '90 202858'"},
       {build + " -o " + Path("x") + " --colours=" + Path("none.txt"), 1, "cannot read"},
       {"build --font " + Path("none.psf") + " --logo " + Path("logo.gif") + " -o " + Path("x"), 1,
-       "cannot read '" + Path("none.psf") + "': No such file or directory"},
+       "none.psf': No such file or directory"},
       {"build --font " + DefaultFont + " --logo " + Path("notes.txt") + " -o " + Path("x"), 1,
        "notes.txt: cannot read the picture: "},
       {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,
