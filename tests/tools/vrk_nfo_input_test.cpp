@@ -128,8 +128,8 @@ TEST_F(InputTest, PipesAndStandardInputAreReadAsStreams) {
     if (source == sources.end()) continue;  // the site needs the web page's build
     SCOPED_TRACE(slot.name);
     const std::string command = std::string(VRK_NFO_BINARY) + " " + slot.arguments;
-    const CommandResult fifo = Run("(cat '" + source->second + "' > " + Path("fifo") + " &); " +
-                                   Filled(command, Path("fifo")));
+    const CommandResult fifo = Run("(timeout 20 cat '" + source->second + "' > " + Path("fifo") +
+                                   " &); " + Filled(command, Path("fifo")));
     EXPECT_EQ(fifo.status, 0) << fifo.err;
     const CommandResult piped = Run("cat '" + source->second + "' | " + Filled(command, "-"));
     EXPECT_EQ(piped.status, 0) << piped.err;

@@ -323,5 +323,7 @@ int main(int argc, char** argv) {
     return Fail("out of memory", InternalError);
   } catch (const std::exception& error) {
     return Fail(std::string("internal error: ") + error.what(), InternalError);
+  } catch (...) {
+    return Fail("internal error", InternalError);
   }
 }
