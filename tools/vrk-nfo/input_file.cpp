@@ -19,6 +19,11 @@ constexpr uint64_t Piece = uint64_t{1} << 20;
 
 bool standardInputRead = false;
 
+// The reason of the call that failed last, read before anything else can change errno.
+std::string Reason() {
+  return std::strerror(errno);
+}
+
 std::string Quoted(const std::filesystem::path& path) {
   return path == "-" ? "standard input" : "'" + path.string() + "'";
 }
@@ -34,15 +39,17 @@ const char* KindOf(mode_t mode) {
 Result<hosts::FileDescriptor> Open(const std::filesystem::path& path) {
   if (path != "-") {
     hosts::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return Error{"cannot read " + Quoted(path) + ": " + std::strerror(errno)};
+    if (!file.valid()) {
+      const std::string reason = Reason();
+      return Error{"cannot read " + Quoted(path) + ": " + reason};
+    }
     return file;
   }
   if (std::exchange(standardInputRead, true)) {
     return Error{"standard input is read once: '-' can stand for one input only"};
   }
   hosts::FileDescriptor file(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
-  if (!file.valid())
-    return Error{"cannot read standard input: " + std::string(std::strerror(errno))};
+  if (!file.valid()) return Error{"cannot read standard input: " + Reason()};
   return file;
 }
 
@@ -80,7 +87,10 @@ Result<std::vector<uint8_t>> ReadInput(const std::filesystem::path& path, const 
       bytes.resize(size);
       continue;
     }
-    if (got < 0) return Error{cannotRead.message + ": " + std::strerror(errno)};
+    if (got < 0) {
+      const std::string reason = Reason();
+      return Error{cannotRead.message + ": " + reason};
+    }
     bytes.resize(size + static_cast<size_t>(got));
     if (got == 0) return bytes;
   }
