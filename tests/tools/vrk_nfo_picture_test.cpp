@@ -251,7 +251,7 @@ TEST_F(PictureTest, OtherFormatsAndHugeFilesAreRefusedUnread) {
        "picture.xyz: cannot read the picture: its format " + reads},
       {"--logo " + Path("huge.png"), "huge.png' is larger than the 256 MiB a picture may be"},
       {"--font " + Path("huge.psf") + " --logo " + Path("picture.bmp"),
-       "huge.psf' is larger than the 1 MiB a console font file may be"},
+       "huge.psf' is larger than the 1 MiB a console font may be"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -294,7 +294,9 @@ TEST_F(VrkNfoTest, AFontThatUnpacksToGigabytesIsRefusedEarly) {
   ASSERT_EQ(Run("head -c 100000000 /dev/zero | gzip -1 > " + Path("bomb.psf.gz")).status, 0);
   const vrk::Result<nfo::ConsoleFont> bomb = nfo::ReadConsoleFont(directory.Path() / "bomb.psf.gz");
   ASSERT_FALSE(bomb.ok());
-  EXPECT_NE(bomb.error().find("too large for a console font"), std::string::npos) << bomb.error();
+  EXPECT_NE(bomb.error().find("it unpacks to more than the 1 MiB a console font may be"),
+            std::string::npos)
+      << bomb.error();
 }
 
 TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
@@ -340,7 +342,7 @@ TEST_F(VrkNfoTest, CommandLineErrorsSayWhatIsWrong) {
        "line 1: expected 'INDEX #RRGGBB', found '90 202858'"},
       {build + " -o " + Path("x") + " --colours=" + Path("none.txt"), 1, "cannot read"},
       {"build --font " + Path("none.psf") + " --logo " + Path("logo.gif") + " -o " + Path("x"), 1,
-       "cannot open"},
+       "none.psf': No such file or directory"},
       {"build --font " + DefaultFont + " --logo " + Path("notes.txt") + " -o " + Path("x"), 1,
        "notes.txt: cannot read the picture: "},
       {"build --font " + DefaultFont + " --logo " + Path("picture.ppm") + " -o " + Path("x"), 1,

@@ -1,7 +1,5 @@
 #include "console_font.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -9,6 +7,8 @@
 
 #include "common/cp437.h"
 #include "common/utf8.h"
+#include "gzip.h"
+#include "input_file.h"
 #include "screen_glyphs.h"
 
 namespace vrk::nfo {
@@ -174,32 +174,14 @@ Status RequireScreenGlyphs(const ConsoleFont& font) {
   return Error{"the font has no glyph for " + missing};
 }
 
-constexpr size_t MaxFontFileSize = 4 * 1024 * 1024;
-// The largest font file read, gzipped or not: console fonts are a few kilobytes.
-constexpr uintmax_t MaxFontFileBytes = 1024 * 1024;
-
 Result<ConsoleFont> ReadConsoleFont(const std::filesystem::path& path) {
-  std::error_code unknown;
-  if (const uintmax_t size = std::filesystem::file_size(path, unknown);
-      !unknown && size > MaxFontFileBytes) {
-    return Error{"'" + path.string() + "' is larger than the 1 MiB a console font file may be"};
+  Result<std::vector<uint8_t>> bytes = ReadInput(path, FontInput);
+  if (!bytes.ok()) return Error{bytes.error()};
+  if (IsGzip(*bytes)) {
+    bytes = Gunzip(*bytes, FontInput);
+    if (!bytes.ok()) return Error{path.string() + ": " + bytes.error()};
   }
-  // gzread reads a plain file as it is, so one path serves both.
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return Error{"cannot open '" + path.string() + "'"};
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  int got = 0;
-  while (bytes.size() <= MaxFontFileSize && (got = gzread(file, chunk, sizeof chunk)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  const bool failed = got < 0;
-  gzclose(file);
-  if (failed) return Error{"cannot read '" + path.string() + "'"};
-  // A small gzip file can unpack to gigabytes; no console font comes near this size.
-  if (bytes.size() > MaxFontFileSize) {
-    return Error{path.string() + " is too large for a console font"};
-  }
-  Result<ConsoleFont> font = ParseConsoleFont(bytes);
+  Result<ConsoleFont> font = ParseConsoleFont(*bytes);
   if (!font.ok()) return Error{path.string() + ": " + font.error()};
   if (const Status complete = RequireScreenGlyphs(*font); !complete.ok()) {
     return Error{path.string() + ": " + complete.error()};

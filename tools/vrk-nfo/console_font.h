@@ -17,7 +17,8 @@ struct ConsoleFont {
   bool mappedThroughUnicode = false;  // through its Unicode table, or in its own order
 };
 
-// Reads a Linux console font (PSF1 or PSF2, gzipped or not) and lays its 8 x 16 glyphs out in
+// Reads a Linux console font (PSF1 or PSF2, gzipped or not, at most FontInput.maxBytes either
+// way; `-` for standard input) and lays its 8 x 16 glyphs out in
 // code page 437 order: through the font's Unicode table when it has one, else in its own order.
 // Fails unless the font has every glyph the screen draws.
 Result<ConsoleFont> ReadConsoleFont(const std::filesystem::path& path);

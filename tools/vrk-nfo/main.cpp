@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@
 #include "hosts/output_file.h"
 #include "hosts/standard_output.h"
 #include "hosts/text_output.h"
-#include "picture_file.h"
+#include "input_file.h"
 #include "picture_logo.h"
 #include "preview.h"
 #include "resources/data_file.h"
@@ -38,6 +40,7 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;  // the input is unusable or the check found problems
 constexpr int UsageError = 64;
 constexpr int CannotWrite = 73;
+constexpr int InternalError = 70;  // out of memory, or a fault of vrk-nfo itself
 
 constexpr char UsageText[] =
     "Usage: vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO [--fit=contain|cover|stretch]\n"
@@ -89,7 +92,8 @@ constexpr char UsageText[] =
     "  vrk-nfo site VRK.NFO -o site --serve\n"
     "\n"
     "Exit status: 0 success, 1 unusable input or problems found, 64 wrong command line,\n"
-    "73 an output file or standard output cannot be written (or site's DIR is not empty).\n";
+    "70 out of memory or an internal error, 73 an output file or standard output cannot be\n"
+    "written (or site's DIR is not empty).\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
@@ -183,7 +187,7 @@ int Build(const Arguments& args) {
 
   const Result<ConsoleFont> font = ReadConsoleFont(*fontPath);
   if (!font.ok()) return Fail(font.error());
-  const Result<std::vector<uint8_t>> picture = ReadPictureFile(*logoPath);
+  const Result<std::vector<uint8_t>> picture = ReadInput(*logoPath, PictureInput);
   if (!picture.ok()) return Fail(picture.error());
   const Result<PictureLogo> logo = MakePictureLogo(*picture, options);
   if (!logo.ok()) return Fail(*logoPath + ": " + logo.error());
@@ -207,7 +211,7 @@ int Build(const Arguments& args) {
 int Check(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return Usage("check needs one file");
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
   const std::vector<Problem> problems = CheckDataFile(*file);
   for (const Problem& problem : problems) {
@@ -225,7 +229,7 @@ int Extract(const Arguments& args) {
   const auto fontPath = args.Option("--font");
   if (!logoPath && !fontPath) return Usage("extract needs --logo LOGO.png or --font FONT.psf");
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> read = ReadFile(path);
+  const Result<std::vector<uint8_t>> read = ReadInput(path, DataFileInput);
   if (!read.ok()) return Fail(read.error());
   const std::vector<uint8_t>& file = *read;
   if (file.size() < vrk::FontSize) return Fail(path + ": the file ends inside the font");
@@ -262,7 +266,7 @@ int PreviewCommand(const Arguments& args) {
     return Usage(kept.error());
   }
   const std::string& path = args.positional[0];
-  const Result<std::vector<uint8_t>> file = ReadFile(path);
+  const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
   const Result<PreviewScreen> screen = Preview(*file, keys);
   if (!screen.ok()) return Fail(path + ": " + screen.error());
@@ -324,9 +328,23 @@ int CloseStandardOutput(int status) {
   return Fail(closed.error(), status == Ok ? CannotWrite : status);
 }
 
+// The last resort: what every input's cap should already prevent ends with a message and a
+// status, never an abort.
+int Guarded(const std::vector<std::string>& args) {
+  try {
+    return Main(args);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", InternalError);
+  } catch (const std::exception& error) {
+    return Fail(std::string("internal error: ") + error.what(), InternalError);
+  } catch (...) {
+    return Fail("internal error", InternalError);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // a file grown past its size limit is a write error, EFBIG
-  return CloseStandardOutput(Main(std::vector<std::string>(argv + 1, argv + argc)));
+  return CloseStandardOutput(Guarded(std::vector<std::string>(argv + 1, argv + argc)));
 }

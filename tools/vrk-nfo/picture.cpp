@@ -6,9 +6,11 @@
 #include <utility>
 #include <vips/vips8>
 
+#include "gzip.h"
 #include "picture_formats.h"
 #include "pixel_limit.h"
 #include "resources/logo_decoder.h"
+#include "svg_check.h"
 
 namespace vrk::nfo {
 namespace {
@@ -106,15 +108,41 @@ std::vector<uint8_t> Fitted(std::span<const uint8_t> bytes, const VImage& header
   return rgb;
 }
 
+// Refuses a picture the allowed readers do not take, and an SVG that holds more than its own
+// drawing.
+Status CheckReader(std::span<const uint8_t> bytes) {
+  const char* const reader = AllowedReaderOf(bytes);
+  if (reader == nullptr) return Error{RefusedFormatError(bytes)};
+  return reader == SvgReader ? CheckSvg(bytes) : Status{};
+}
+
+// A picture packed with gzip, unpacked: an SVG (.svgz) is the one format read so, and is unpacked
+// here, bounded, rather than by librsvg, so that its cap holds for what it unpacks to.
+Result<std::vector<uint8_t>> UnpackedSvg(std::span<const uint8_t> bytes) {
+  Result<std::vector<uint8_t>> svg = Gunzip(bytes, SvgInput);
+  if (!svg.ok()) return Error{svg.error()};
+  if (const char* const reader = AllowedReaderOf(*svg); reader == nullptr || reader != SvgReader) {
+    return Error{"it is packed with gzip and holds no SVG (an SVG is the one picture read packed)"};
+  }
+  return svg;
+}
+
 }  // namespace
 
-Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background) {
+Result<Picture> LoadPicture(std::span<const uint8_t> packed, Fit fit, const Rgb& background) {
   if (!StartVips()) return Error{"cannot start libvips"};
-  Picture picture;
-  if (!AllowedReaderTakes(bytes)) {
-    TakeWarnings();
-    return Error{RefusedFormatError(bytes)};
+  std::vector<uint8_t> unpacked;
+  if (IsGzip(packed)) {
+    Result<std::vector<uint8_t>> svg = UnpackedSvg(packed);
+    if (!svg.ok()) return Error{svg.error()};
+    unpacked = std::move(*svg);
   }
+  const std::span<const uint8_t> bytes = IsGzip(packed) ? unpacked : packed;
+  if (const Status checked = CheckReader(bytes); !checked.ok()) {
+    TakeWarnings();
+    return Error{checked.error()};
+  }
+  Picture picture;
   std::string error;
   try {
     const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "");

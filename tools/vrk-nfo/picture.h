@@ -27,7 +27,8 @@ struct Picture {
 };
 
 // A picture in a format the allowed readers take (picture_formats.h), of at most MaxPicturePixels
-// (pixel_limit.h), turned upright, colour-managed to sRGB, resized to fit, and flattened onto the
+// (pixel_limit.h); an SVG packed with gzip or not, holding only its own drawing (svg_check.h);
+// turned upright, colour-managed to sRGB, resized to fit, and flattened onto the
 // background colour where it is transparent.
 Result<Picture> LoadPicture(std::span<const uint8_t> bytes, Fit fit, const Rgb& background);
 

@@ -20,7 +20,7 @@ constexpr std::array<Reader, 7> AllowedReaders = {{
     {"VipsForeignLoadNsgif", "GIF"},
     {"VipsForeignLoadWebp", "WebP"},
     {"VipsForeignLoadTiff", "TIFF"},
-    {"VipsForeignLoadSvg", "SVG"},
+    {"VipsForeignLoadSvg", SvgReader.data()},
     {"VipsForeignLoadHeif", "HEIF/AVIF"},
 }};
 
@@ -91,8 +91,16 @@ void* TakenBy(void* loaderClass, void* bytes, void*) {
 
 }  // namespace
 
-bool AllowedReaderTakes(std::span<const uint8_t> bytes) {
-  return vips_foreign_map("VipsForeignLoad", TakenBy, &bytes, nullptr) != nullptr;
+const char* AllowedReaderOf(std::span<const uint8_t> bytes) {
+  void* const loader = vips_foreign_map("VipsForeignLoad", TakenBy, &bytes, nullptr);
+  if (loader == nullptr) return nullptr;
+  for (const Reader& reader : AllowedReaders) {
+    if (Installed(reader) &&
+        g_type_is_a(G_TYPE_FROM_CLASS(loader), g_type_from_name(reader.type))) {
+      return reader.name;
+    }
+  }
+  return nullptr;
 }
 
 void AllowOnlyPictureReaders() {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "input_file.h"
 
 namespace vrk::nfo {
 namespace {
@@ -80,11 +81,10 @@ Result<RoleColours> ParseRoleColours(std::string_view text) {
 }
 
 Result<RoleColours> ReadRoleColours(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  if (!file) return Error{"cannot read '" + path.string() + "'"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  Result<RoleColours> colours = ParseRoleColours(text.str());
+  const Result<std::vector<uint8_t>> file = ReadInput(path, ColoursInput);
+  if (!file.ok()) return Error{file.error()};
+  const std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
+  Result<RoleColours> colours = ParseRoleColours(text);
   if (!colours.ok()) return Error{path.string() + ": " + colours.error()};
   return colours;
 }

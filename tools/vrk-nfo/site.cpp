@@ -14,8 +14,8 @@
 #include "common/data_file_format.h"
 #include "common/result.h"
 #include "data_file_check.h"
-#include "file_bytes.h"
 #include "hosts/output_file.h"
+#include "input_file.h"
 
 namespace vrk::nfo {
 namespace {
@@ -183,7 +183,7 @@ int RunSite(const std::vector<std::string>& args) {
     return UsageError;
   }
   const SiteOptions& options = *parsed;
-  const Result<std::vector<uint8_t>> dataFile = ReadFile(options.dataFile);
+  const Result<std::vector<uint8_t>> dataFile = ReadInput(options.dataFile, DataFileInput);
   if (!dataFile.ok()) return Fail(dataFile.error(), Failed);
   if (const std::vector<Problem> problems = CheckDataFile(*dataFile); !problems.empty()) {
     for (const Problem& problem : problems) {
@@ -196,7 +196,7 @@ int RunSite(const std::vector<std::string>& args) {
   const fs::path page = PageDirectory();
   SiteFiles files;
   for (const char* name : PageFiles) {
-    Result<std::vector<uint8_t>> bytes = ReadFile(page / name);
+    Result<std::vector<uint8_t>> bytes = ReadInput(page / name, PageFileInput);
     if (!bytes.ok()) {
       return Fail("the web page is not installed: " + (page / name).string() +
                       " is missing (this vrk-nfo was built without emscripten)",
