@@ -8,7 +8,11 @@ scripts/setup.sh build test
 scripts/build.sh -DVRK_TESTS=ON -DVRK_BENCHMARKS=ON -DCMAKE_INSTALL_PREFIX=/usr
 # The web page too, and the npm packages of its tests in the browser (tests/web).
 scripts/web.sh
-npm ci --prefix tests/web --no-audit --no-fund
+# Installed again only when their lock file changed since the last install.
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock; then
+  npm ci --prefix tests/web --no-audit --no-fund
+  cp tests/web/package-lock.json tests/web/node_modules/.installed-lock
+fi
 ctest --test-dir build --output-on-failure -j2
 # The package, built twice from the commit in two directories, must be the same byte for byte.
 scripts/reproducible.sh
