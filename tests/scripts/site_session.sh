@@ -9,6 +9,7 @@ port=""
 serve() {
   local log=$1
   shift
+  : >"$log"
   setsid "$@" >"$log" 2>&1 &
   server_group=$!
   port=""
@@ -24,7 +25,8 @@ serve() {
 
 stop_serving() {
   [ -n "$server_group" ] || return 0
-  kill -- -"$server_group" 2>/dev/null || true
+  # Before setsid has made the group, the process is alone.
+  kill -- -"$server_group" 2>/dev/null || kill "$server_group" 2>/dev/null || true
   wait "$server_group" 2>/dev/null || true
   server_group=""
 }

@@ -32,6 +32,9 @@ constexpr std::string_view HomePage = "index.html";  // what / shows
 // sends or reads.
 constexpr auto IdleTime = std::chrono::seconds(2);
 constexpr auto RequestTime = std::chrono::seconds(5);
+// After the answer, what the client still sends is read and dropped for up to LingerTime: closing
+// a socket with bytes unread resets the connection, and the client may lose the answer.
+constexpr auto LingerTime = std::chrono::seconds(1);
 // Connections are served by Workers threads, and up to Waiting more wait for one; any beyond are
 // closed unanswered, so that a flood costs a moment, not memory.
 constexpr size_t Workers = 16;
@@ -111,6 +114,14 @@ class DeadlineStream final : public httplib::Stream {
     if (!is_readable()) return false;
     deadline_ = Clock::now() + RequestTime;
     return true;
+  }
+
+  // Ends the answer, then drops what the client sends until it closes or LingerTime passes.
+  void Finish() {
+    ::shutdown(socket_, SHUT_WR);
+    deadline_ = Clock::now() + LingerTime;
+    while (Wait(POLLIN) && recv(socket_, buffer_.data(), buffer_.size(), 0) > 0) {
+    }
   }
 
   bool is_readable() const override { return start_ < end_ || Wait(POLLIN); }
@@ -218,8 +229,8 @@ class SiteServer final : public httplib::Server {
       DeadlineStream stream(socket);
       bool closed = true;  // one request a connection, whatever the request asks
       served = stream.AwaitRequest() && process_request(stream, true, closed, IgnoreRanges);
+      stream.Finish();
     }
-    ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
     return served;
   }
