@@ -141,9 +141,12 @@ class DeadlineStream final : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
 
+  // Writes what the socket takes without blocking: a client that reads slowly would otherwise hold
+  // one send past the deadline.
   ssize_t write(const char* data, size_t size) override {
     if (!Wait(POLLOUT)) return -1;
-    return send(socket_, data, size, MSG_NOSIGNAL);
+    const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    return sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : sent;
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -193,6 +196,13 @@ void ReuseAddress(socket_t socket) {
   setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+// Makes closing the socket reset the connection and drop what is still unsent: for a connection
+// turned away, or one whose answer did not go out in time.
+void Reset(socket_t socket) {
+  const linger abort{1, 0};
+  setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
 class SiteServer final : public httplib::Server {
  public:
   SiteServer(const SiteFiles& files, const std::string& policy) : files_(files) {
@@ -224,12 +234,14 @@ class SiteServer final : public httplib::Server {
   // timeouts bound each wait, so a client sending a byte a second would hold a worker for ever),
   // and closes it: whatever else the client sent is never read as a request.
   bool process_and_close_socket(socket_t socket) override {
-    bool served = false;
-    if (!turningAway) {
-      DeadlineStream stream(socket);
-      bool closed = true;  // one request a connection, whatever the request asks
-      served = stream.AwaitRequest() && process_request(stream, true, closed, IgnoreRanges);
+    DeadlineStream stream(socket);
+    bool closed = true;  // one request a connection, whatever the request asks
+    const bool served = !turningAway && stream.AwaitRequest() &&
+                        process_request(stream, true, closed, IgnoreRanges);
+    if (served) {
       stream.Finish();
+    } else {
+      Reset(socket);
     }
     ::close(socket);
     return served;
