@@ -1,26 +1,23 @@
 #include "site_server.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "deadline_stream.h"
 
 namespace vrk::nfo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = DeadlineStream::Clock;
 
 constexpr int Ok = 0;
 constexpr int Failed = 1;
@@ -29,11 +26,9 @@ constexpr std::string_view HomePage = "index.html";  // what / shows
 
 // A connection carries one request, which must begin within IdleTime; the request must come
 // whole, and its answer go out, within RequestTime of its first byte, however slowly the client
-// sends or reads.
+// sends or reads. After the answer, what the client still sends is dropped for up to LingerTime.
 constexpr auto IdleTime = std::chrono::seconds(2);
 constexpr auto RequestTime = std::chrono::seconds(5);
-// After the answer, what the client still sends is read and dropped for up to LingerTime: closing
-// a socket with bytes unread resets the connection, and the client may lose the answer.
 constexpr auto LingerTime = std::chrono::seconds(1);
 // Connections are served by Workers threads, and up to Waiting more wait for one; any beyond are
 // closed unanswered, so that a flood costs a moment, not memory.
@@ -102,94 +97,6 @@ class ConnectionQueue final : public httplib::TaskQueue {
   std::atomic<size_t> open_ = 0;
 };
 
-// A connection's socket, read and written only until a deadline, with a read buffer so that the
-// library's byte-by-byte reading of a request's head costs no call each.
-class DeadlineStream final : public httplib::Stream {
- public:
-  explicit DeadlineStream(socket_t socket) : socket_(socket) {}
-
-  // Waits up to IdleTime for the request to begin, then gives it RequestTime.
-  bool AwaitRequest() {
-    deadline_ = Clock::now() + IdleTime;
-    if (!is_readable()) return false;
-    deadline_ = Clock::now() + RequestTime;
-    return true;
-  }
-
-  // Ends the answer, then drops what the client sends until it closes or LingerTime passes.
-  void Finish() {
-    ::shutdown(socket_, SHUT_WR);
-    deadline_ = Clock::now() + LingerTime;
-    while (Wait(POLLIN) && recv(socket_, buffer_.data(), buffer_.size(), 0) > 0) {
-    }
-  }
-
-  bool is_readable() const override { return start_ < end_ || Wait(POLLIN); }
-  bool is_writable() const override { return Wait(POLLOUT); }
-
-  ssize_t read(char* data, size_t size) override {
-    if (start_ == end_) {
-      if (!Wait(POLLIN)) return -1;
-      const ssize_t got = recv(socket_, buffer_.data(), buffer_.size(), 0);
-      if (got <= 0) return got;
-      start_ = 0;
-      end_ = static_cast<size_t>(got);
-    }
-    const size_t count = std::min(size, end_ - start_);
-    std::memcpy(data, buffer_.data() + start_, count);
-    start_ += count;
-    return static_cast<ssize_t>(count);
-  }
-
-  // Writes what the socket takes without blocking: a client that reads slowly would otherwise hold
-  // one send past the deadline.
-  ssize_t write(const char* data, size_t size) override {
-    if (!Wait(POLLOUT)) return -1;
-    const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-    return sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : sent;
-  }
-
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    Name(getpeername, ip, port);
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    Name(getsockname, ip, port);
-  }
-  socket_t socket() const override { return socket_; }
-
- private:
-  // Whether the socket is ready for events before the deadline.
-  bool Wait(int16_t events) const {
-    for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-      if (left.count() <= 0) return false;
-      pollfd poller{socket_, events, 0};
-      const int ready = poll(&poller, 1, static_cast<int>(left.count()));
-      if (ready >= 0 || errno != EINTR) return ready > 0;
-    }
-  }
-
-  // The IPv4 address and port that name gives (getpeername, getsockname).
-  void Name(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    std::array<char, INET_ADDRSTRLEN> text{};
-    if (name(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        address.sin_family != AF_INET ||
-        inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) {
-      return;
-    }
-    ip = text.data();
-    port = ntohs(address.sin_port);
-  }
-
-  socket_t socket_;
-  Clock::time_point deadline_{};
-  std::array<char, 4096> buffer_{};
-  size_t start_ = 0;
-  size_t end_ = 0;
-};
-
 // SO_REUSEADDR without the library's SO_REUSEPORT, which would let a second server share the port.
 void ReuseAddress(socket_t socket) {
   const int yes = 1;
@@ -235,16 +142,23 @@ class SiteServer final : public httplib::Server {
   // and closes it: whatever else the client sent is never read as a request.
   bool process_and_close_socket(socket_t socket) override {
     DeadlineStream stream(socket);
-    bool closed = true;  // one request a connection, whatever the request asks
-    const bool served = !turningAway && stream.AwaitRequest() &&
-                        process_request(stream, true, closed, IgnoreRanges);
+    const bool served = !turningAway && Serve(stream);
     if (served) {
-      stream.Finish();
+      stream.SetDeadline(Clock::now() + LingerTime);
+      stream.Drain();
     } else {
       Reset(socket);
     }
     ::close(socket);
     return served;
+  }
+
+  bool Serve(DeadlineStream& stream) {
+    stream.SetDeadline(Clock::now() + IdleTime);
+    if (!stream.is_readable()) return false;
+    stream.SetDeadline(Clock::now() + RequestTime);
+    bool closed = true;  // one request a connection, whatever the request asks
+    return process_request(stream, true, closed, IgnoreRanges);
   }
 
   // Every answer is a whole file: many ranges would multiply one request's answer.
