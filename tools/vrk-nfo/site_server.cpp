@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "deadline_stream.h"
 
@@ -23,6 +24,7 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;
 constexpr const char* Address = "127.0.0.1";
 constexpr std::string_view HomePage = "index.html";  // what / shows
+constexpr uint16_t DefaultHttpPort = 80;             // which clients leave out of Host
 
 // A connection carries one request, which must begin within IdleTime; the request must come
 // whole, and its answer go out, within RequestTime of its first byte, however slowly the client
@@ -133,6 +135,7 @@ class SiteServer final : public httplib::Server {
     }
     const std::string suffix = ":" + std::to_string(port);
     hosts_ = {std::string(Address) + suffix, "localhost" + suffix};
+    if (port == DefaultHttpPort) hosts_.insert(hosts_.end(), {Address, "localhost"});
     return port;
   }
 
@@ -198,7 +201,7 @@ class SiteServer final : public httplib::Server {
   }
 
   const SiteFiles& files_;
-  std::array<std::string, 2> hosts_{};  // the Host headers it answers
+  std::vector<std::string> hosts_{};  // the Host headers it answers
 };
 
 }  // namespace
