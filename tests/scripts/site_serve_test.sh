@@ -122,7 +122,7 @@ done
 # A connection carries one request: what follows a refused request's body, or a first request,
 # is never read as one.
 smuggled="GET /vrk-info.js HTTP/1.1\r\nHost: 127.0.0.1:$port\r\n\r\n"
-for first in "POST / HTTP/1.1\r\nHost: 127.0.0.1:$port\r\nContent-Length: $(printf "$smuggled" | wc -c)\r\n\r\n" \
+for first in "POST / HTTP/1.1\r\nHost: 127.0.0.1:$port\r\nContent-Length: $(printf '%b' "$smuggled" | wc -c)\r\n\r\n" \
   "GET / HTTP/1.1\r\nHost: 127.0.0.1:$port\r\n\r\n"; do
   [ "$(raw "$first$smuggled" | grep -c '^HTTP/')" = 1 ] || fail "two answers on one connection"
 done
@@ -139,6 +139,7 @@ done
 # its deadline, and a client beside them gets its answer once the first of them are.
 slow=()
 for _ in $(seq 24); do
+  # shellcheck disable=SC2016
   timeout 30 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1"; while printf G >&3; do sleep 1; done' _ "$port" \
     2>/dev/null &
   slow+=($!)
@@ -154,7 +155,8 @@ done
 # The port is its own: a second server is refused it.
 status=0
 "$work/bin/vrk-nfo" site "$work/VRK.NFO" -o "$work/second" --serve "$port" >"$work/second.log" 2>&1 || status=$?
-[ "$status" = 1 ] && grep -q "cannot listen on 127.0.0.1:$port" "$work/second.log" ||
+if [ "$status" != 1 ] || ! grep -q "cannot listen on 127.0.0.1:$port" "$work/second.log"; then
   fail "a second server on port $port: status $status, $(cat "$work/second.log")"
+fi
 kill -0 "$server_group" || fail "the server ended"
 echo "site --serve: the four files to its own names, under the page's policy; nothing else, slow clients cut off"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the tests that serve a site: serve runs a `vrk-nfo site ... --serve 0` command in a
 # process group of its own (setsid, so that every process it starts is in it) and waits for the
 # port it names; stop_serving ends that whole group. Call stop_serving from the script's exit trap.
