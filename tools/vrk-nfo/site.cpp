@@ -70,8 +70,7 @@ Result<SiteOptions> Parse(const std::vector<std::string>& args) {
         port = args[++i];
       }
       options.port = ParsePort(port);
-      if (!options.port)
-        return Error{"--serve takes a port from 0 (any free one) to 65535, not '" + port + "'"};
+      if (!options.port) return Error{"--serve takes a port from 0 to 65535, not '" + port + "'"};
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Error{"unknown option " + arg};
     } else {
