@@ -11,6 +11,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VRK_ROOT_CACHE:-/var/cache/vrk-info-tests}
+source "$source/tests/scripts/site_session.sh"
 
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing into a chroot needs root"; exit 77; }
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
@@ -19,9 +20,8 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
 work=$(mktemp -d)
 root=$work/root
-server=""
 cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  stop_serving
   umount "$root/proc" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -80,7 +80,8 @@ mount -t proc proc "$root/proc"
 cp "$cache"/archives/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
 [ -d "$cache/lists" ] && cp -a "$cache/lists/." "$root/var/lib/apt/lists/"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+root_command=(chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root)
+in_root() { "${root_command[@]}" "$@"; }
 if ! in_root apt-get install -y --no-install-recommends "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1; then
   in_root apt-get update >>"$work/apt.log" 2>&1 || true
   in_root apt-get install -y --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
@@ -110,19 +111,10 @@ if $web && [ -d "$source/tests/web/node_modules/puppeteer-core" ]; then
     vrk-nfo build --font font.psf --logo rocket.jpg --fit=cover -o VRK.NFO &&
     vrk-nfo preview VRK.NFO -o preview.png' \
     >"$work/nfo.log" 2>&1 || { cat "$work/nfo.log"; fail "vrk-nfo build and preview in the root"; }
-  port=$((20000 + RANDOM % 20000))
-  in_root vrk-nfo site /tmp/VRK.NFO -o /tmp/site --serve "$port" >"$work/serve.log" 2>&1 &
-  server=$!
-  for _ in $(seq 100); do
-    grep -q '^serving' "$work/serve.log" && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/serve.log"; fail "vrk-nfo site --serve in the root"; }
-    sleep 0.1
-  done
+  serve "$work/serve.log" "${root_command[@]}" vrk-nfo site /tmp/VRK.NFO -o /tmp/site --serve 0
   node "$source/tests/web/site.mjs" "http://127.0.0.1:$port/" "$root/tmp/preview.png" ||
     fail "the installed site is not its preview"
-  kill "$server"
-  wait "$server" 2>/dev/null || true
-  server=""
+  stop_serving
 elif ! $web; then
   in_root vrk-nfo site /usr/share/vrk-info/VRK.NFO -o /tmp/site 2>"$work/site.log" && fail "site without a page"
   grep -q 'built without emscripten' "$work/site.log" || fail "site does not say what is missing"

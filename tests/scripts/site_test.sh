@@ -8,14 +8,14 @@ set -euo pipefail
 export LC_ALL=C
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source/tests/scripts/site_session.sh"
 page=$build/web/site
 [ -f "$page/vrk-info.wasm" ] || { echo "no web page in $page"; exit 77; }
 [ -d "$source/tests/web/node_modules/puppeteer-core" ] || { echo "no npm packages"; exit 77; }
 nfo=$build/vrk-nfo
 work=$(mktemp -d)
-server=""
 cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  stop_serving
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,19 +24,12 @@ status() { "$@" >/dev/null 2>&1 && echo 0 || echo $?; }
 
 # Serves DIR's site from DATA_FILE with --serve, and checks it in Chromium against the preview.
 serve_and_look() {
-  local data_file=$1 directory=$2 port=$((20000 + RANDOM % 20000))
-  "$nfo" site "$data_file" -o "$directory" --force --serve "$port" >"$work/serve.log" 2>&1 &
-  server=$!
-  for _ in $(seq 100); do
-    grep -q '^serving' "$work/serve.log" && break
-    kill -0 "$server" 2>/dev/null || fail "--serve $port: $(cat "$work/serve.log")"
-    sleep 0.1
-  done
+  local data_file=$1 directory=$2
+  serve "$work/serve.log" "$nfo" site "$data_file" -o "$directory" --force --serve 0
   "$nfo" preview "$data_file" -o "$work/preview.png"
   node "$source/tests/web/site.mjs" "http://127.0.0.1:$port/" "$work/preview.png" ||
     fail "the page of $(basename "$data_file") is not its preview"
-  kill "$server" && wait "$server" 2>/dev/null || true
-  server=""
+  stop_serving
 }
 
 "$nfo" build --font /usr/share/consolefonts/default8x16.psf.gz --logo "$source/docs/pictures/rocket.jpg" \
@@ -63,7 +56,7 @@ mkdir "$work/full" && echo notes >"$work/full/notes.txt"
 [ "$(status "$nfo" site "$build/VRK.NFO" -o "$work/full/notes.txt")" = 73 ] || fail "a file as DIR is not refused with 73"
 [ "$(status "$nfo" site "$build/VRK.NFO" -o "$work/full" --force)" = 0 ] || fail "--force"
 [ "$(cat "$work/full/notes.txt")" = notes ] && [ -f "$work/full/vrk-info.wasm" ] || fail "--force lost a file or wrote none"
-for arguments in "$build/VRK.NFO" "-o $work/x" "$build/VRK.NFO -o $work/x --serve=0" \
+for arguments in "$build/VRK.NFO" "-o $work/x" "$build/VRK.NFO -o $work/x --serve=65536" \
   "$build/VRK.NFO -o $work/x --serve=http" "$build/VRK.NFO -o $work/x --later"; do
   # shellcheck disable=SC2086
   [ "$(status "$nfo" site $arguments)" = 64 ] || fail "site $arguments is not a usage error"

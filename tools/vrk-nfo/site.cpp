@@ -1,7 +1,5 @@
 #include "site.h"
 
-#include <httplib.h>
-
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include "data_file_check.h"
 #include "hosts/output_file.h"
 #include "input_file.h"
+#include "site_server.h"
 
 namespace vrk::nfo {
 namespace {
@@ -41,7 +40,7 @@ struct SiteOptions {
 std::optional<uint16_t> ParsePort(const std::string& text) {
   uint32_t port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) {
+  if (error != std::errc() || end != text.data() + text.size() || port > 65535) {
     return std::nullopt;
   }
   return static_cast<uint16_t>(port);
@@ -72,7 +71,7 @@ Result<SiteOptions> Parse(const std::vector<std::string>& args) {
         port = args[++i];
       }
       options.port = ParsePort(port);
-      if (!options.port) return Error{"--serve takes a port from 1 to 65535, not '" + port + "'"};
+      if (!options.port) return Error{"--serve takes a port from 0 to 65535, not '" + port + "'"};
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Error{"unknown option " + arg};
     } else {
@@ -159,21 +158,6 @@ Status WriteSite(const fs::path& directory, const SiteFiles& files) {
   return {};
 }
 
-int Serve(const fs::path& directory, uint16_t port) {
-  httplib::Server server;
-  server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-  server.set_file_extension_and_mimetype_mapping("NFO", "application/octet-stream");
-  if (!server.set_mount_point("/", directory.string())) {
-    return Fail("cannot serve '" + directory.string() + "'", Failed);
-  }
-  if (!server.bind_to_port("127.0.0.1", port)) {
-    return Fail("cannot listen on 127.0.0.1:" + std::to_string(port) + " (is it in use?)", Failed);
-  }
-  std::printf("serving it at http://127.0.0.1:%u/ (Ctrl-C stops)\n", port);
-  std::fflush(stdout);
-  return server.listen_after_bind() ? Ok : Fail("the server stopped", Failed);
-}
-
 }  // namespace
 
 int RunSite(const std::vector<std::string>& args) {
@@ -216,7 +200,7 @@ int RunSite(const std::vector<std::string>& args) {
   }
   std::printf("%s: index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, ready for any web server\n",
               directory.c_str());
-  return options.port ? Serve(directory, *options.port) : Ok;
+  return options.port ? ServeSite(files, *options.port) : Ok;
 }
 
 }  // namespace vrk::nfo
