@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "hosts/headless_host.h"
 #include "hosts/output_file.h"
 #include "hosts/sdl/sdl_host.h"
@@ -23,9 +24,7 @@ namespace {
 
 using vrk::TraceFile;
 
-constexpr int UsageError = 64;
-constexpr int InternalFault = 70;
-constexpr int CannotCreateOutput = 73;
+namespace exit_status = vrk::exit_status;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "vrk-info: %s\n", message.c_str());
@@ -34,7 +33,7 @@ int Fail(const std::string& message, int status) {
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "vrk-info: %s\nTry 'vrk-info --help'.\n", message.c_str());
-  return UsageError;
+  return exit_status::Usage;
 }
 
 using OpenedHost = vrk::Result<std::unique_ptr<vrk::machine::Host>>;
@@ -108,7 +107,7 @@ int Run(const vrk::Options& options, const std::filesystem::path& directory,
   settings.directory = directory;
   int status = vrk::RunProgram(settings, host, trace, stderr);
   if (const vrk::Status written = host.OutputWritten(); !written.ok()) {
-    status = Fail(written.error(), CannotCreateOutput);
+    status = Fail(written.error(), exit_status::CannotCreate);
   }
   return status;
 }
@@ -136,7 +135,7 @@ int Main(const std::vector<std::string>& arguments) {
     vrk::Result<std::unique_ptr<TraceFile>> trace = TraceFile::Open(options.trace);
     if (!trace) {
       host.reset();  // the terminal back to normal, so that the message stays readable
-      return Fail(traceFailure + ": " + trace.error(), CannotCreateOutput);
+      return Fail(traceFailure + ": " + trace.error(), exit_status::CannotCreate);
     }
     traceFile = std::move(*trace);
   }
@@ -146,12 +145,12 @@ int Main(const std::vector<std::string>& arguments) {
     status = Run(options, *directory, *host, traceFile.get());
   } catch (const vrk::machine::MachineFault& fault) {
     host.reset();
-    status = Fail(std::string("internal fault: ") + fault.what(), InternalFault);
+    status = Fail(std::string("internal fault: ") + fault.what(), exit_status::Internal);
   }
   if (traceFile) {
     if (const vrk::Status finished = traceFile->Finish(); !finished.ok()) {
       host.reset();
-      status = Fail(traceFailure + ": " + finished.error(), CannotCreateOutput);
+      status = Fail(traceFailure + ": " + finished.error(), exit_status::CannotCreate);
     }
   }
   return status;
@@ -161,7 +160,7 @@ int Main(const std::vector<std::string>& arguments) {
 int CloseStandardOutput(int status) {
   const vrk::Status closed = vrk::hosts::CloseStandardOutput();
   if (closed.ok()) return status;
-  return Fail(closed.error(), status == 0 ? CannotCreateOutput : status);
+  return Fail(closed.error(), status == 0 ? exit_status::CannotCreate : status);
 }
 
 }  // namespace
@@ -171,6 +170,6 @@ int main(int argc, char** argv) {
   try {
     return CloseStandardOutput(Main(std::vector<std::string>(argv + 1, argv + argc)));
   } catch (const std::bad_alloc&) {
-    return Fail("out of memory", InternalFault);
+    return Fail("out of memory", exit_status::Internal);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "console_font.h"
 #include "data_file_check.h"
 #include "data_file_layout.h"
@@ -36,11 +37,7 @@ using vrk::Error;
 using vrk::Result;
 using vrk::Status;
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;  // the input is unusable or the check found problems
-constexpr int UsageError = 64;
-constexpr int CannotWrite = 73;
-constexpr int InternalError = 70;  // out of memory, or a fault of vrk-nfo itself
+namespace exit_status = vrk::exit_status;
 
 constexpr char UsageText[] =
     "Usage: vrk-nfo build --font FONT --logo PICTURE -o VRK.NFO [--fit=contain|cover|stretch]\n"
@@ -96,56 +93,6 @@ constexpr char UsageText[] =
     "70 out of memory or an internal error, 73 an output file or standard output cannot be\n"
     "written (or site's DIR is not empty).\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", message.c_str());
-  return UsageError;
-}
-
-// The message on standard error, and the exit status that goes with it.
-int Fail(const std::string& message, int status = Failed) {
-  std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
-  return status;
-}
-
-// Options of the form --name VALUE (or -o VALUE) after the command and its positional arguments.
-struct Arguments {
-  std::vector<std::string> positional;
-  std::vector<std::pair<std::string, std::string>> options;
-
-  std::optional<std::string> Option(const std::string& name) const {
-    for (const auto& [key, value] : options) {
-      if (key == name) return value;
-    }
-    return std::nullopt;
-  }
-};
-
-Result<Arguments> Parse(const std::vector<std::string>& args,
-                        const std::vector<std::string>& known) {
-  Arguments parsed;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].size() > 1 && args[i][0] == '-') {
-      std::string name = args[i];
-      std::string value;
-      if (const size_t equals = name.find('='); equals != std::string::npos) {
-        value = name.substr(equals + 1);
-        name = name.substr(0, equals);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error{"option " + name + " needs a value"};
-      }
-      if (std::find(known.begin(), known.end(), name) == known.end()) {
-        return Error{"unknown option " + name};
-      }
-      parsed.options.emplace_back(name, value);
-    } else {
-      parsed.positional.push_back(args[i]);
-    }
-  }
-  return parsed;
-}
-
 std::optional<Fit> ParseFit(const std::string& name) {
   if (name == "contain") return Fit::contain;
   if (name == "cover") return Fit::cover;
@@ -198,7 +145,7 @@ int Build(const Arguments& args) {
 
   const std::vector<uint8_t> file = DataFileBytes(font->font, logo->stream);
   if (const Status written = WriteFile(*outPath, file); !written.ok()) {
-    return Fail(written.error(), CannotWrite);
+    return Fail(written.error(), exit_status::CannotCreate);
   }
   // The summary goes where the file does not.
   std::FILE* const summary = vrk::hosts::IsStandardOutput(*outPath) ? stderr : stdout;
@@ -206,7 +153,7 @@ int Build(const Arguments& args) {
                font->mappedThroughUnicode ? "mapped to code page 437 through its Unicode table"
                                           : "taken in its own order",
                logo->made.c_str(), file.size());
-  return Ok;
+  return exit_status::Ok;
 }
 
 int Check(const Arguments& args) {
@@ -219,9 +166,9 @@ int Check(const Arguments& args) {
     std::printf("%s: offset %llu: %s\n", path.c_str(),
                 static_cast<unsigned long long>(problem.offset), problem.message.c_str());
   }
-  if (!problems.empty()) return Failed;
+  if (!problems.empty()) return exit_status::Failed;
   std::printf("%s: ok\n", path.c_str());
-  return Ok;
+  return exit_status::Ok;
 }
 
 int Extract(const Arguments& args) {
@@ -237,7 +184,7 @@ int Extract(const Arguments& args) {
 
   if (fontPath) {
     if (const Status written = WriteFile(*fontPath, WritePsf2(DataFileFont(file))); !written.ok()) {
-      return Fail(written.error(), CannotWrite);
+      return Fail(written.error(), exit_status::CannotCreate);
     }
   }
   if (logoPath) {
@@ -248,10 +195,10 @@ int Extract(const Arguments& args) {
         vrk::hosts::EncodeIndexedPng(logo->width, logo->height, logo->pixels, logo->colours);
     if (!png.ok()) return Fail(path + ": " + png.error());
     if (const Status written = WriteFile(*logoPath, *png); !written.ok()) {
-      return Fail(written.error(), CannotWrite);
+      return Fail(written.error(), exit_status::CannotCreate);
     }
   }
-  return Ok;
+  return exit_status::Ok;
 }
 
 int PreviewCommand(const Arguments& args) {
@@ -271,15 +218,15 @@ int PreviewCommand(const Arguments& args) {
   if (!file.ok()) return Fail(file.error());
   const Result<PreviewScreen> screen = Preview(*file, keys);
   if (!screen.ok()) return Fail(path + ": " + screen.error());
-  int status = Ok;
+  int status = exit_status::Ok;
   if (outPath) {
     if (const Status written = WriteFile(*outPath, screen->png); !written.ok()) {
-      status = Fail(written.error(), CannotWrite);
+      status = Fail(written.error(), exit_status::CannotCreate);
     }
   }
   if (textPath) {
     if (const vrk::Status written = vrk::hosts::WriteText(screen->text, *textPath); !written) {
-      status = Fail(written.error(), CannotWrite);
+      status = Fail(written.error(), exit_status::CannotCreate);
     }
   }
   return status;
@@ -288,37 +235,37 @@ int PreviewCommand(const Arguments& args) {
 // Each command with the options it takes.
 struct Command {
   const char* name;
-  std::vector<std::string> options;
+  std::vector<OptionSpec> options;
   int (*run)(const Arguments&);
 };
 const std::vector<Command> Commands = {
-    {"build", {"--font", "--logo", "-o", "--fit", "--dither", "--colours"}, Build},
+    {"build", {{"--font"}, {"--logo"}, {"-o"}, {"--fit"}, {"--dither"}, {"--colours"}}, Build},
     {"check", {}, Check},
-    {"extract", {"--logo", "--font"}, Extract},
-    {"preview", {"-o", "--text", "--keys"}, PreviewCommand},
+    {"extract", {{"--logo"}, {"--font"}}, Extract},
+    {"preview", {{"-o"}, {"--text"}, {"--keys"}}, PreviewCommand},
+    {"site", {{"-o"}, {"--force", Takes::nothing}, {"--serve", Takes::optionalPort}}, RunSite},
 };
 
 int Main(const std::vector<std::string>& args) {
   if (args.empty()) return Usage("no command");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(UsageText, stdout);
-    return Ok;
+    return exit_status::Ok;
   }
   if (args[0] == "--version") {
     std::puts("vrk-nfo " VRK_VERSION);
-    return Ok;
+    return exit_status::Ok;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
     std::fputs(UsageText, stdout);
-    return Ok;
+    return exit_status::Ok;
   }
   for (const Command& command : Commands) {
     if (args[0] != command.name) continue;
-    const Result<Arguments> parsed = Parse(rest, command.options);
+    const Result<Arguments> parsed = ParseArguments(rest, command.options);
     return parsed.ok() ? command.run(*parsed) : Usage(parsed.error());
   }
-  if (args[0] == "site") return RunSite(rest);
   return Usage("unknown command '" + args[0] + "'");
 }
 
@@ -326,7 +273,7 @@ int Main(const std::vector<std::string>& args) {
 int CloseStandardOutput(int status) {
   const Status closed = vrk::hosts::CloseStandardOutput();
   if (closed.ok()) return status;
-  return Fail(closed.error(), status == Ok ? CannotWrite : status);
+  return Fail(closed.error(), status == exit_status::Ok ? exit_status::CannotCreate : status);
 }
 
 // The last resort: what every input's cap should already prevent ends with a message and a
@@ -335,11 +282,11 @@ int Guarded(const std::vector<std::string>& args) {
   try {
     return Main(args);
   } catch (const std::bad_alloc&) {
-    return Fail("out of memory", InternalError);
+    return Fail("out of memory", exit_status::Internal);
   } catch (const std::exception& error) {
-    return Fail(std::string("internal error: ") + error.what(), InternalError);
+    return Fail(std::string("internal error: ") + error.what(), exit_status::Internal);
   } catch (...) {
-    return Fail("internal error", InternalError);
+    return Fail("internal error", exit_status::Internal);
   }
 }
 

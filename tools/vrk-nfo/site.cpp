@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;
-constexpr int UsageError = 64;
-constexpr int CannotWrite = 73;
 constexpr uint16_t DefaultPort = 8080;
 
 // The page's own files; the site is these and the data file, VRK.NFO.
@@ -46,48 +42,22 @@ std::optional<uint16_t> ParsePort(const std::string& text) {
   return static_cast<uint16_t>(port);
 }
 
-bool IsNumber(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-Result<SiteOptions> Parse(const std::vector<std::string>& args) {
+// The options of a command line that site understood.
+Result<SiteOptions> SiteOptionsOf(const Arguments& args) {
   SiteOptions options;
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "-o") {
-      if (i + 1 == args.size()) return Error{"option -o needs a value"};
-      options.directory = args[++i];
-    } else if (arg.starts_with("-o=")) {
-      options.directory = arg.substr(3);
-    } else if (arg == "--serve" || arg.starts_with("--serve=")) {
-      // PORT is optional: after --serve, only a number is taken for it.
-      std::string port = std::to_string(DefaultPort);
-      if (arg != "--serve") {
-        port = arg.substr(8);
-      } else if (i + 1 < args.size() && IsNumber(args[i + 1])) {
-        port = args[++i];
-      }
-      options.port = ParsePort(port);
-      if (!options.port) return Error{"--serve takes a port from 0 to 65535, not '" + port + "'"};
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Error{"unknown option " + arg};
-    } else {
-      positional.push_back(arg);
-    }
-  }
-  if (positional.size() != 1 || options.directory.empty()) {
+  const std::optional<std::string> directory = args.Option("-o");
+  if (args.positional.size() != 1 || !directory || directory->empty()) {
     return Error{"site needs VRK.NFO -o DIR"};
   }
-  options.dataFile = positional[0];
+  options.dataFile = args.positional[0];
+  options.directory = *directory;
+  options.force = args.Has("--force");
+  if (const std::optional<std::string> port = args.Option("--serve")) {
+    const std::string text = port->empty() ? std::to_string(DefaultPort) : *port;
+    options.port = ParsePort(text);
+    if (!options.port) return Error{"--serve takes a port from 0 to 65535, not '" + text + "'"};
+  }
   return options;
-}
-
-int Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
-  return status;
 }
 
 // Where the page's files are: beside this program in a build tree (web/site/, made by the
@@ -160,21 +130,19 @@ Status WriteSite(const fs::path& directory, const SiteFiles& files) {
 
 }  // namespace
 
-int RunSite(const std::vector<std::string>& args) {
-  const Result<SiteOptions> parsed = Parse(args);
-  if (!parsed.ok()) {
-    std::fprintf(stderr, "vrk-nfo: %s\nTry 'vrk-nfo --help'.\n", parsed.error().c_str());
-    return UsageError;
-  }
+int RunSite(const Arguments& args) {
+  const Result<SiteOptions> parsed = SiteOptionsOf(args);
+  if (!parsed.ok()) return Usage(parsed.error());
   const SiteOptions& options = *parsed;
   const Result<std::vector<uint8_t>> dataFile = ReadInput(options.dataFile, DataFileInput);
-  if (!dataFile.ok()) return Fail(dataFile.error(), Failed);
+  if (!dataFile.ok()) return Fail(dataFile.error(), exit_status::Failed);
   if (const std::vector<Problem> problems = CheckDataFile(*dataFile); !problems.empty()) {
     for (const Problem& problem : problems) {
       std::fprintf(stderr, "vrk-nfo: %s: offset %llu: %s\n", options.dataFile.c_str(),
                    static_cast<unsigned long long>(problem.offset), problem.message.c_str());
     }
-    return Fail(options.dataFile + ": vrk-info cannot show this file; no site written", Failed);
+    return Fail(options.dataFile + ": vrk-info cannot show this file; no site written",
+                exit_status::Failed);
   }
 
   const fs::path page = PageDirectory();
@@ -184,7 +152,7 @@ int RunSite(const std::vector<std::string>& args) {
     if (!bytes.ok()) {
       return Fail("the web page is not installed: " + (page / name).string() +
                       " is missing (this vrk-nfo was built without emscripten)",
-                  Failed);
+                  exit_status::Failed);
     }
     files.emplace_back(name, std::move(*bytes));
   }
@@ -192,15 +160,15 @@ int RunSite(const std::vector<std::string>& args) {
 
   const fs::path directory = options.directory;
   const Result<std::optional<fs::path>> made = PrepareDirectory(directory, options.force);
-  if (!made.ok()) return Fail(made.error(), CannotWrite);
+  if (!made.ok()) return Fail(made.error(), exit_status::CannotCreate);
   if (const Status written = WriteSite(directory, files); !written.ok()) {
     std::error_code ignored;
     if (*made) fs::remove_all(**made, ignored);  // made by this run, so nothing in it is lost
-    return Fail(written.error(), CannotWrite);
+    return Fail(written.error(), exit_status::CannotCreate);
   }
   std::printf("%s: index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, ready for any web server\n",
               directory.c_str());
-  return options.port ? ServeSite(files, *options.port) : Ok;
+  return options.port ? ServeSite(files, *options.port) : exit_status::Ok;
 }
 
 }  // namespace vrk::nfo

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "deadline_stream.h"
 
 namespace vrk::nfo {
@@ -20,8 +21,6 @@ namespace {
 
 using Clock = DeadlineStream::Clock;
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;
 constexpr const char* Address = "127.0.0.1";
 constexpr std::string_view HomePage = "index.html";  // what / shows
 constexpr uint16_t DefaultHttpPort = 80;             // which clients leave out of Host
@@ -36,11 +35,6 @@ constexpr auto LingerTime = std::chrono::seconds(1);
 // closed unanswered, so that a flood costs a moment, not memory.
 constexpr size_t Workers = 16;
 constexpr size_t Waiting = 48;
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "vrk-nfo: %s\n", message.c_str());
-  return Failed;
-}
 
 std::string ContentType(std::string_view name) {
   if (name.ends_with(".html")) return "text/html; charset=utf-8";
@@ -221,7 +215,7 @@ int ServeSite(const SiteFiles& files, uint16_t port) {
   }
   std::printf("serving it at http://%s:%u/ (Ctrl-C stops)\n", Address, *bound);
   std::fflush(stdout);
-  return server.listen_after_bind() ? Ok : Fail("the server stopped");
+  return server.listen_after_bind() ? exit_status::Ok : Fail("the server stopped");
 }
 
 }  // namespace vrk::nfo

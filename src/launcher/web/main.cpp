@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/exit_status.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "machine/fault.h"
@@ -11,8 +12,6 @@
 #include "run/run_program.h"
 
 namespace {
-
-constexpr uint8_t InternalFault = 70;
 
 struct Run {
   bool restarted = false;  // cut short by another data file
@@ -31,7 +30,7 @@ Run RunOnce() {
     run.restarted = true;
   } catch (const vrk::machine::MachineFault& fault) {
     std::fprintf(console.File(), "vrk-info: internal fault: %s\n", fault.what());
-    run.status = InternalFault;
+    run.status = vrk::exit_status::Internal;
   }
   run.console = console.Text();
   return run;
