@@ -58,7 +58,7 @@ Result<fs::path> NewFilePath(const fs::path& path) {
   if (!path.has_filename()) return Error{"it names a directory"};
   const Result<fs::path> directory =
       RealPath(path.has_parent_path() ? path.parent_path() : ".", "cannot find its directory");
-  if (!directory) return Error{directory.error()};
+  if (!directory.ok()) return directory.Failure();
   return *directory / path.filename();
 }
 
@@ -111,7 +111,7 @@ Result<OutputFile> OutputFile::Open(const std::string& path) {
     struct stat link {};
     if (lstat(path.c_str(), &link) == 0) return Error{"it is a link to nothing"};
     const Result<fs::path> created = NewFilePath(path);
-    if (!created) return Error{created.error()};
+    if (!created.ok()) return created.Failure();
     return Replacement(*created, NewFileMode());
   }
   if (WrittenInPlace(status.st_mode)) {
@@ -123,7 +123,7 @@ Result<OutputFile> OutputFile::Open(const std::string& path) {
     return Error{"it is not a regular file, a FIFO or a character device"};
   }
   const Result<fs::path> replaced = RealPath(path, "cannot follow its links");
-  if (!replaced) return Error{replaced.error()};
+  if (!replaced.ok()) return replaced.Failure();
   return Replacement(*replaced, status.st_mode & 0777);
 }
 
@@ -185,8 +185,8 @@ std::string OutputName(const std::string& path) {
 
 Status WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   Result<OutputFile> file = OutputFile::Open(path);
-  if (!file) return Error{file.error()};
-  if (Status written = file->Write(bytes); !written) return written;
+  if (!file.ok()) return file.Failure();
+  if (Status written = file->Write(bytes); !written.ok()) return written;
   return file->Commit();
 }
 

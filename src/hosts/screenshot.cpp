@@ -19,9 +19,9 @@ Result<std::vector<uint8_t>> EncodePng(const ScreenPicture& picture) {
 Status WriteScreenshot(const ScreenPicture& picture, const std::string& path) {
   const std::string failure = "cannot write the screenshot " + OutputName(path) + ": ";
   const Result<std::vector<uint8_t>> png = EncodePng(picture);
-  if (!png) return Error{failure + png.error()};
+  if (!png.ok()) return Error{failure + png.error()};
   const Status written = WriteOutputFile(path, *png);
-  if (!written) return Error{failure + written.error()};
+  if (!written.ok()) return Error{failure + written.error()};
   return {};
 }
 

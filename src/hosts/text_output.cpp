@@ -10,7 +10,7 @@ namespace vrk::hosts {
 Status WriteText(const std::string& text, const std::string& path) {
   const Status written =
       WriteOutputFile(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  if (!written) return Error{"cannot write the text " + OutputName(path) + ": " + written.error()};
+  if (!written.ok()) return written.ErrorIn("cannot write the text " + OutputName(path));
   return {};
 }
 

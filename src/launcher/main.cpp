@@ -41,7 +41,7 @@ using OpenedHost = vrk::Result<std::unique_ptr<vrk::machine::Host>>;
 // The host as the machine sees it.
 template <typename T>
 OpenedHost AsHost(vrk::Result<std::unique_ptr<T>> opened) {
-  if (!opened) return vrk::Error{opened.error()};
+  if (!opened.ok()) return opened.Failure();
   return std::unique_ptr<vrk::machine::Host>(std::move(*opened));
 }
 
@@ -68,7 +68,7 @@ OpenedHost OpenAutomaticHost(const vrk::Options& options) {
   std::string windowError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   if (DisplayNamed()) {
     OpenedHost window = OpenSdlHost(options);
-    if (window) return window;
+    if (window.ok()) return window;
     windowError = window.error();
   }
   if (isatty(STDOUT_FILENO)) return OpenTerminalHost(options);
@@ -84,7 +84,7 @@ OpenedHost OpenHost(const vrk::Options& options) {
           options.keys, options.screenshot, options.text));
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
-      if (!window) {
+      if (!window.ok()) {
         return vrk::Error{"no window (" + window.error() +
                           "); try --host=terminal or --host=headless"};
       }
@@ -125,7 +125,7 @@ int Main(const std::vector<std::string>& arguments) {
   if (!directory.ok()) return Usage(directory.error());
 
   OpenedHost opened = OpenHost(options);
-  if (!opened) return Usage(opened.error());
+  if (!opened.ok()) return Usage(opened.error());
   std::unique_ptr<vrk::machine::Host> host = std::move(*opened);
 
   std::unique_ptr<TraceFile> traceFile;
@@ -133,7 +133,7 @@ int Main(const std::vector<std::string>& arguments) {
       "cannot write the trace " + vrk::hosts::OutputName(options.trace);
   if (!options.trace.empty()) {
     vrk::Result<std::unique_ptr<TraceFile>> trace = TraceFile::Open(options.trace);
-    if (!trace) {
+    if (!trace.ok()) {
       host.reset();  // the terminal back to normal, so that the message stays readable
       return Fail(traceFailure + ": " + trace.error(), exit_status::CannotCreate);
     }

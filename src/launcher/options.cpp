@@ -84,7 +84,7 @@ Status SetDirectory(Options& o, const std::string& value) {
 
 Status SetKeys(Options& o, const std::string& value) {
   Result<std::vector<hosts::KeyBytes>> keys = hosts::ParseKeyScript(value);
-  if (!keys) return Error{keys.error()};
+  if (!keys.ok()) return keys.Failure();
   o.keys = std::move(*keys);
   return {};
 }
@@ -143,12 +143,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   for (const std::string& argument : arguments) {
     if (const Status understood = ParseOne(options, argument); !understood.ok()) {
-      return Error{understood.error()};
+      return understood.Failure();
     }
   }
   if (!options.screenshot.empty() || !options.text.empty()) {
     if (const Status kept = hosts::CheckKeysKeepTheScreen(options.keys); !kept.ok()) {
-      return Error{kept.error()};
+      return kept.Failure();
     }
   }
   return options;

@@ -8,7 +8,7 @@ namespace vrk {
 
 Result<std::unique_ptr<TraceFile>> TraceFile::Open(const std::string& path) {
   Result<hosts::OutputFile> file = hosts::OutputFile::Open(path);
-  if (!file) return Error{file.error()};
+  if (!file.ok()) return file.Failure();
   std::unique_ptr<TraceFile> trace(new TraceFile(std::move(*file)));
   trace->stream =
       fopencookie(trace.get(), "w",
@@ -32,7 +32,7 @@ ssize_t TraceFile::Write(void* cookie, const char* bytes, size_t size) {
 
 Status TraceFile::Finish() {
   std::fflush(stream);
-  if (!written) return written;
+  if (!written.ok()) return written;
   return file.Commit();
 }
 

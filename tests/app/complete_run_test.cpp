@@ -27,7 +27,7 @@ RunResult RunProgram(const std::vector<std::string>& keyNames) {
     const Result<std::vector<hosts::KeyBytes>> key =
         hosts::ParseKeyScript(name);  // a name or a raw byte 0xNN
     EXPECT_TRUE(key.ok()) << key.error();
-    if (key) keys.insert(keys.end(), key->begin(), key->end());
+    if (key.ok()) keys.insert(keys.end(), key->begin(), key->end());
   }
   TestPc machine({.keys = keys});
   RunResult run;

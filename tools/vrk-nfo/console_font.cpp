@@ -126,7 +126,7 @@ Result<Glyphs> ReadHeader(const std::vector<uint8_t>& b) {
 
 Result<ConsoleFont> ParseConsoleFont(const std::vector<uint8_t>& bytes) {
   const Result<Glyphs> header = ReadHeader(bytes);
-  if (!header.ok()) return Error{header.error()};
+  if (!header.ok()) return header.Failure();
   const Glyphs& glyphs = header.value();
   ConsoleFont result;
   result.mappedThroughUnicode = glyphs.hasTable;
@@ -176,15 +176,15 @@ Status RequireScreenGlyphs(const ConsoleFont& font) {
 
 Result<ConsoleFont> ReadConsoleFont(const std::filesystem::path& path) {
   Result<std::vector<uint8_t>> bytes = ReadInput(path, FontInput);
-  if (!bytes.ok()) return Error{bytes.error()};
+  if (!bytes.ok()) return bytes.Failure();
   if (IsGzip(*bytes)) {
     bytes = Gunzip(*bytes, FontInput);
-    if (!bytes.ok()) return Error{path.string() + ": " + bytes.error()};
+    if (!bytes.ok()) return bytes.ErrorIn(path.string());
   }
   Result<ConsoleFont> font = ParseConsoleFont(*bytes);
-  if (!font.ok()) return Error{path.string() + ": " + font.error()};
+  if (!font.ok()) return font.ErrorIn(path.string());
   if (const Status complete = RequireScreenGlyphs(*font); !complete.ok()) {
-    return Error{path.string() + ": " + complete.error()};
+    return complete.ErrorIn(path.string());
   }
   return font;
 }

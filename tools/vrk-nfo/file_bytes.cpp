@@ -9,7 +9,7 @@ namespace vrk::nfo {
 Status WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   const Status written = hosts::WriteOutputFile(path, bytes);
   if (!written.ok()) {
-    return Error{"cannot write " + hosts::OutputName(path) + ": " + written.error()};
+    return written.ErrorIn("cannot write " + hosts::OutputName(path));
   }
   return {};
 }

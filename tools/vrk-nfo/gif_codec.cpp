@@ -97,7 +97,7 @@ Result<DecodedGif> DecodeGif(std::span<const uint8_t> bytes) {
                  std::to_string(result.height) + " pixels"};
   }
   if (const Status limit = CheckPixelLimit(result.width, result.height); !limit.ok()) {
-    return Error{"cannot read the picture: " + limit.error()};
+    return limit.ErrorIn("cannot read the picture");
   }
   if (!ReadRows(gif, result.width, result.height, result.pixels)) {
     return Error{"cannot decode the GIF: " + GifError(gif->Error)};

@@ -28,7 +28,7 @@ LogoStream Stream(std::span<const uint8_t> gif, bool copied) {
 
 Result<LogoStream> MakeLogoStream(std::span<const uint8_t> gif) {
   const Result<DecodedGif> image = DecodeGif(gif);
-  if (!image.ok()) return Error{image.error()};
+  if (!image.ok()) return image.Failure();
   if (image->width != LogoWidth || image->height != LogoHeight) {
     return Error{"the logo is " + std::to_string(image->width) + " x " +
                  std::to_string(image->height) + " pixels; it must be 400 x 200"};
@@ -41,7 +41,7 @@ Result<LogoStream> MakeLogoStream(std::span<const uint8_t> gif) {
 
 Result<LogoStream> EncodeLogoStream(const DecodedGif& image) {
   const Result<std::vector<uint8_t>> gif = EncodeGif(image);
-  if (!gif.ok()) return Error{gif.error()};
+  if (!gif.ok()) return gif.Failure();
   return Stream(*gif, false);
 }
 

@@ -63,7 +63,7 @@ std::string CapText(uint64_t bytes) {
 
 Result<std::vector<uint8_t>> ReadInput(const std::filesystem::path& path, const Input& input) {
   Result<hosts::FileDescriptor> file = Open(path);
-  if (!file.ok()) return Error{file.error()};
+  if (!file.ok()) return file.Failure();
   const Error cannotRead{"cannot read " + Quoted(path)};
   const Error tooLarge{Quoted(path) + " is larger than the " + CapText(input.maxBytes) + " " +
                        input.what + " may be"};

@@ -209,8 +209,8 @@ int PreviewCommand(const Arguments& args) {
   }
   const std::string keys = args.Option("--keys").value_or("");
   const Result<std::vector<vrk::hosts::KeyBytes>> parsed = vrk::hosts::ParseKeyScript(keys);
-  if (!parsed) return Usage(parsed.error());
-  if (const Status kept = vrk::hosts::CheckKeysKeepTheScreen(*parsed); !kept) {
+  if (!parsed.ok()) return Usage(parsed.error());
+  if (const Status kept = vrk::hosts::CheckKeysKeepTheScreen(*parsed); !kept.ok()) {
     return Usage(kept.error());
   }
   const std::string& path = args.positional[0];
@@ -225,7 +225,7 @@ int PreviewCommand(const Arguments& args) {
     }
   }
   if (textPath) {
-    if (const vrk::Status written = vrk::hosts::WriteText(screen->text, *textPath); !written) {
+    if (const vrk::Status written = vrk::hosts::WriteText(screen->text, *textPath); !written.ok()) {
       status = Fail(written.error(), exit_status::CannotCreate);
     }
   }

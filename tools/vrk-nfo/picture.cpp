@@ -120,7 +120,7 @@ Status CheckReader(std::span<const uint8_t> bytes) {
 // here, bounded, rather than by librsvg, so that its cap holds for what it unpacks to.
 Result<std::vector<uint8_t>> UnpackedSvg(std::span<const uint8_t> bytes) {
   Result<std::vector<uint8_t>> svg = Gunzip(bytes, SvgInput);
-  if (!svg.ok()) return Error{svg.error()};
+  if (!svg.ok()) return svg.Failure();
   if (const char* const reader = AllowedReaderOf(*svg); reader == nullptr || reader != SvgReader) {
     return Error{"it is packed with gzip and holds no SVG (an SVG is the one picture read packed)"};
   }
@@ -134,13 +134,13 @@ Result<Picture> LoadPicture(std::span<const uint8_t> packed, Fit fit, const Rgb&
   std::vector<uint8_t> unpacked;
   if (IsGzip(packed)) {
     Result<std::vector<uint8_t>> svg = UnpackedSvg(packed);
-    if (!svg.ok()) return Error{svg.error()};
+    if (!svg.ok()) return svg.Failure();
     unpacked = std::move(*svg);
   }
   const std::span<const uint8_t> bytes = IsGzip(packed) ? unpacked : packed;
   if (const Status checked = CheckReader(bytes); !checked.ok()) {
     TakeWarnings();
-    return Error{checked.error()};
+    return checked.Failure();
   }
   Picture picture;
   std::string error;

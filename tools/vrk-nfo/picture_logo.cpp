@@ -58,10 +58,10 @@ Result<PictureLogo> MakePictureLogo(std::span<const uint8_t> bytes, const LogoOp
   if (IsGif(bytes)) {
     // A broken GIF is reported as giflib finds it; libvips' reader would only guess further.
     const Result<DecodedGif> gif = DecodeGif(bytes);
-    if (!gif.ok()) return Error{gif.error()};
+    if (!gif.ok()) return gif.Failure();
     if (KeepsItsTable(*gif) && !options.colours) {
       Result<LogoStream> stream = MakeLogoStream(bytes);
-      if (!stream.ok()) return Error{stream.error()};
+      if (!stream.ok()) return stream.Failure();
       const std::string made = stream->copied ? "copied unchanged" : "re-encoded";
       return Finished(std::move(stream).value(), gif->colours, made, UnsetRoleWarnings(*gif));
     }
@@ -69,13 +69,13 @@ Result<PictureLogo> MakePictureLogo(std::span<const uint8_t> bytes, const LogoOp
   const RoleColours roles = options.colours.value_or(DefaultRoleColours);
   const Result<Picture> picture =
       LoadPicture(bytes, options.fit, RoleColour(roles, ScreenBackground));
-  if (!picture.ok()) return Error{"cannot read the picture: " + picture.error()};
+  if (!picture.ok()) return picture.ErrorIn("cannot read the picture");
   const Result<DecodedGif> logo = QuantiseLogo(picture->rgb, roles, options.dither);
-  if (!logo.ok()) return Error{logo.error()};
+  if (!logo.ok()) return logo.Failure();
   std::vector<std::string> noticed;
   for (const std::string& warning : picture->warnings) noticed.push_back("libvips: " + warning);
   Result<LogoStream> stream = EncodeLogoStream(*logo);
-  if (!stream.ok()) return Error{stream.error()};
+  if (!stream.ok()) return stream.Failure();
   return Finished(std::move(stream).value(), logo->colours, Quantised(*picture, options), noticed);
 }
 

@@ -61,7 +61,7 @@ Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::stri
     return Error{"cannot make a directory to run the viewer in"};
   }
   const Result<std::vector<hosts::KeyBytes>> keyBytes = hosts::ParseKeyScript(keys);
-  if (!keyBytes) return Error{keyBytes.error()};
+  if (!keyBytes.ok()) return keyBytes.Failure();
   hosts::HeadlessHost host(*keyBytes, "");
   MemoryFile console;
   try {
@@ -76,7 +76,7 @@ Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::stri
   }
   if (!host.FinalScreen()) return Error{"the keys end the viewer before the screen could be taken"};
   Result<std::vector<uint8_t>> png = hosts::EncodePng(*host.FinalScreen());
-  if (!png) return Error{png.error()};
+  if (!png.ok()) return png.Failure();
   return PreviewScreen{.png = std::move(*png), .text = host.FinalText()};
 }
 

@@ -82,10 +82,10 @@ Result<RoleColours> ParseRoleColours(std::string_view text) {
 
 Result<RoleColours> ReadRoleColours(const std::filesystem::path& path) {
   const Result<std::vector<uint8_t>> file = ReadInput(path, ColoursInput);
-  if (!file.ok()) return Error{file.error()};
+  if (!file.ok()) return file.Failure();
   const std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
   Result<RoleColours> colours = ParseRoleColours(text);
-  if (!colours.ok()) return Error{path.string() + ": " + colours.error()};
+  if (!colours.ok()) return colours.ErrorIn(path.string());
   return colours;
 }
 

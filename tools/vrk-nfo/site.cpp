@@ -114,14 +114,14 @@ Status WriteSite(const fs::path& directory, const SiteFiles& files) {
   std::vector<hosts::OutputFile> written;
   for (const auto& [name, bytes] : files) {
     Result<hosts::OutputFile> file = hosts::OutputFile::Open(directory / name);
-    if (!file) return WriteFailure(directory / name, file.error());
-    if (const Status wrote = file->Write(bytes); !wrote) {
+    if (!file.ok()) return WriteFailure(directory / name, file.error());
+    if (const Status wrote = file->Write(bytes); !wrote.ok()) {
       return WriteFailure(directory / name, wrote.error());
     }
     written.push_back(std::move(*file));
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (const Status put = written[i].Commit(); !put) {
+    if (const Status put = written[i].Commit(); !put.ok()) {
       return WriteFailure(directory / files[i].first, put.error());
     }
   }

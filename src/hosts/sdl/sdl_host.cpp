@@ -42,7 +42,7 @@ Result<std::unique_ptr<SdlHost>> SdlHost::Open(const SdlHostSettings& settings) 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   auto signals = std::make_unique<SignalWatch>(WakeEventWait);
   Result<std::unique_ptr<SdlWindow>> window = SdlWindow::Open(settings.scale, settings.fullscreen);
-  if (!window) return Error{window.error()};
+  if (!window.ok()) return window.Failure();
   return std::make_unique<SdlHost>(std::move(signals), std::move(*window));
 }
 
@@ -207,12 +207,12 @@ void SdlHost::RunHostKey(machine::Pc& pc, const SDL_Keysym& key) {
 
 void SdlHost::SaveScreenshot(const machine::Vga& vga) {
   const Result<std::filesystem::path> file = ClaimScreenshotFile(std::filesystem::path());
-  if (!file) {
+  if (!file.ok()) {
     std::fprintf(stderr, "vrk-info: no screenshot: %s\n", file.error().c_str());
     return;
   }
   const Status written = WriteScreenshot(TakeScreen(vga), file->string());
-  if (written) {
+  if (written.ok()) {
     std::fprintf(stderr, "vrk-info: screenshot saved as %s\n", file->c_str());
     return;
   }

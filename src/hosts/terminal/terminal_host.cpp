@@ -57,7 +57,7 @@ std::string TooSmallMessage(const TerminalSize& size) {
 
 Result<std::unique_ptr<TerminalHost>> TerminalHost::Open(TerminalMode mode) {
   auto host = std::make_unique<TerminalHost>(OnlyThroughOpen{}, mode);
-  if (const Status& ready = host->terminal.Ready(); !ready.ok()) return Error{ready.error()};
+  if (const Status& ready = host->terminal.Ready(); !ready.ok()) return ready.Failure();
   return host;
 }
 
