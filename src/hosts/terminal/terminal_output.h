@@ -11,7 +11,7 @@ void WriteAll(int descriptor, std::string_view text);
 
 // Writes `text` to `descriptor` as far as the terminal takes it within `timeout`, and gives up
 // on the rest: for what must be said on the way out, also from a signal handler (it calls only
-// poll, write and clock_gettime). Whether all of it was written.
-bool WriteWithin(int descriptor, std::string_view text, std::chrono::milliseconds timeout);
+// poll, write and clock_gettime).
+void WriteWithin(int descriptor, std::string_view text, std::chrono::milliseconds timeout);
 
 }  // namespace vrk::hosts

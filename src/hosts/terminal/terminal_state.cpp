@@ -29,8 +29,8 @@ constexpr std::array<int, 10> FatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
 // Job control: Ctrl-Z, and reading or setting the terminal from the background.
 constexpr std::array<int, 3> StopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Shared with the signal handlers, which may only use what is safe there: write, poll, read,
-// tcsetattr, sigaction, sigprocmask and raise.
+// Shared with the signal handlers, which may only use what is safe there: write, poll,
+// clock_gettime, tcsetattr, sigaction, sigprocmask and raise.
 struct Saved {
   int input = -1;
   int output = -1;
