@@ -53,14 +53,20 @@ pane_flags() { tmx display-message -p '#{alternate_on} #{cursor_flag}'; }
 pane_text() { tmx capture-pane -p; }
 pane_colours() { tmx capture-pane -p -e; }
 
-# Polls a condition for up to ten seconds.
-wait_for() {
-  local what=$1 condition=$2
-  for _ in $(seq 100); do
+# Polls a condition every tenth of a second for up to $1 seconds; fails (status 1) if it never
+# holds.
+wait_for_within() {
+  local seconds=$1 condition=$2
+  for _ in $(seq $((seconds * 10))); do
     if eval "$condition"; then return 0; fi
     sleep 0.1
   done
-  fail "timed out waiting for $what"
+  return 1
+}
+
+# Polls a condition for up to ten seconds.
+wait_for() {
+  wait_for_within 10 "$2" || fail "timed out waiting for $1"
 }
 
 wait_for_picture() { wait_for "the picture" '[ "$(pane_flags)" = "1 0" ] && [ "$(pane_colours | grep -c $'"'"'\e\['"'"')" -ge 20 ]'; }

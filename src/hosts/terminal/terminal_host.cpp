@@ -111,6 +111,7 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
   while (true) {
     const Nanoseconds now = Now();
     if (resized.Take()) needsLayout = true;
+    if (terminal.TakeResumed()) needsLayout = true;  // the screen is drawn whole again
     const uint64_t frame = Vga::FrameAt(now);
     if (DrawsPicture() && frame != lastFrame) {
       lastFrame = frame;
@@ -136,9 +137,10 @@ bool TerminalHost::WaitForInput(std::optional<Nanoseconds> timeout) {
     wait.tv_sec = static_cast<time_t>(*timeout / 1'000'000'000);
     wait.tv_nsec = static_cast<long>(*timeout % 1'000'000'000);
   }
-  pollfd in{Input, POLLIN, 0};
-  const int ready = ppoll(&in, inputOpen ? 1 : 0, timeout ? &wait : nullptr, resized.WaitMask());
-  return ready > 0;
+  std::array<pollfd, 2> wake = {{{terminal.ResumedDescriptor(), POLLIN, 0}, {Input, POLLIN, 0}}};
+  const nfds_t count = inputOpen ? 2 : 1;
+  if (ppoll(wake.data(), count, timeout ? &wait : nullptr, resized.WaitMask()) <= 0) return false;
+  return wake[1].revents != 0;
 }
 
 bool TerminalHost::TakeInput(machine::Pc& pc) {

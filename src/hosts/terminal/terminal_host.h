@@ -48,7 +48,8 @@ class TerminalHost : public machine::Host {
  private:
   // Reads keys and draws frames until `deadline`, or until a key has gone to the keyboard.
   void Serve(machine::Pc& pc, std::optional<machine::Nanoseconds> deadline, bool untilKey);
-  // Sleeps until the terminal sends something or `timeout` passes (none: until something comes).
+  // Sleeps until the terminal sends something, is taken back after a stop, or `timeout` passes
+  // (none: until something comes); true when there is input to take.
   bool WaitForInput(std::optional<machine::Nanoseconds> timeout);
   // Decodes what the terminal sent; true when a key went to the keyboard.
   bool TakeInput(machine::Pc& pc);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +48,16 @@ bool SameMode(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// Keys as bytes, one at a time and unechoed, Ctrl-C and Ctrl-\ among them; the suspend key still
+// stops the process.
+void ExpectRaw(const termios& mode) {
+  EXPECT_EQ(mode.c_lflag & (ECHO | ICANON), 0u);
+  EXPECT_EQ(mode.c_cc[VINTR], _POSIX_VDISABLE);
+  EXPECT_EQ(mode.c_cc[VQUIT], _POSIX_VDISABLE);
+  EXPECT_NE(mode.c_lflag & ISIG, 0u);
+  EXPECT_NE(mode.c_cc[VSUSP], _POSIX_VDISABLE);
+}
+
 TEST(TerminalState, TakesOverAndPutsEverythingBack) {
   PseudoTerminal terminal;
   const termios before = terminal.Mode();
@@ -53,8 +65,7 @@ TEST(TerminalState, TakesOverAndPutsEverythingBack) {
     TerminalState state(terminal.viewer, terminal.viewer);
     ASSERT_TRUE(state.Ready().ok());
     state.TakeOver();
-    const termios raw = terminal.Mode();
-    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    ExpectRaw(terminal.Mode());
     const std::string entered = terminal.Received();
     EXPECT_NE(entered.find("\x1b[?1049h"), std::string::npos);  // the alternate screen
     EXPECT_NE(entered.find("\x1b[?25l"), std::string::npos);    // no cursor
@@ -76,13 +87,61 @@ TEST(TerminalState, TakesOnlyTheInputWithoutWritingAByte) {
   {
     TerminalState state(terminal.viewer, terminal.viewer);
     state.TakeOver(TerminalState::Scope::inputOnly);
-    EXPECT_EQ(terminal.Mode().c_lflag & (ECHO | ICANON | ISIG), 0u);
+    ExpectRaw(terminal.Mode());
     state.Restore();
     EXPECT_TRUE(SameMode(terminal.Mode(), before));
     state.TakeOver(TerminalState::Scope::inputOnly);  // and once more, left to the destructor
   }
   EXPECT_TRUE(SameMode(terminal.Mode(), before));
   EXPECT_EQ(terminal.Received(), "");
+}
+
+// Ctrl-Z in a process of its own: stopped, the terminal is as it was; continued, it is taken again
+// and the process learns that the screen must be drawn whole.
+TEST(TerminalState, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
+  PseudoTerminal terminal;
+  const termios before = terminal.Mode();
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    setpgid(0, 0);  // a group of its own, with its parent outside: a stop signal stops it
+    bool resumed = false;
+    {
+      TerminalState state(terminal.viewer, terminal.viewer);
+      state.TakeOver();
+      raise(SIGTSTP);
+      resumed = state.TakeResumed();
+      raise(SIGSTOP);  // for the test to look at the terminal taken again
+    }
+    _exit(resumed ? 0 : 1);
+  }
+  const auto waitFor = [child] {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WUNTRACED), child);
+    return status;
+  };
+
+  int status = waitFor();
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  EXPECT_TRUE(SameMode(terminal.Mode(), before));
+  const std::string stopped = terminal.Received();
+  EXPECT_GT(stopped.rfind("\x1b[?1049l"), stopped.rfind("\x1b[?1049h"));
+  EXPECT_GT(stopped.rfind("\x1b[?25h"), stopped.rfind("\x1b[?25l"));
+
+  kill(child, SIGCONT);
+  status = waitFor();
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ExpectRaw(terminal.Mode());
+  const std::string continued = terminal.Received();
+  EXPECT_NE(continued.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(continued.find("\x1b[?25l"), std::string::npos);
+
+  kill(child, SIGCONT);
+  status = waitFor();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the resume was not told";
+  EXPECT_TRUE(SameMode(terminal.Mode(), before));
 }
 
 TEST(TerminalState, RefusesWhatIsNotATerminal) {
