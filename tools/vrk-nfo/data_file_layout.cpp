@@ -1,5 +1,7 @@
 #include "data_file_layout.h"
 
+#include "resources/logo_decoder.h"
+
 namespace vrk::nfo {
 
 std::vector<uint8_t> DataFileBytes(const FontBytes& font, std::span<const uint8_t> logoStream) {
@@ -16,8 +18,14 @@ FontBytes DataFileFont(std::span<const uint8_t> file) {
 }
 
 std::vector<uint8_t> GifOfLogoStream(std::span<const uint8_t> logoStream) {
-  // GIF89a, a 400 x 200 screen with a global table of 256 colours.
-  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x90, 0x01, 0xC8, 0x00, 0xF7, 0, 0};
+  // GIF89a and its logical screen: the logo's size, a global table of 256 colours (0xF7), no
+  // background colour, square pixels.
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  for (const uint32_t size : {LogoWidth, LogoHeight}) {
+    gif.push_back(static_cast<uint8_t>(size));
+    gif.push_back(static_cast<uint8_t>(size >> 8));
+  }
+  gif.insert(gif.end(), {0xF7, 0, 0});
   gif.insert(gif.end(), logoStream.begin(), logoStream.end());
   return gif;
 }
