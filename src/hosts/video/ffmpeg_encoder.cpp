@@ -1,3 +1,5 @@
+#include "hosts/video/ffmpeg_encoder.h"
+
 #include <array>
 #include <cstring>
 #include <deque>
@@ -8,7 +10,6 @@
 #include "common/screen_size.h"
 #include "hosts/dac_colour.h"
 #include "hosts/video/memory_io.h"
-#include "hosts/video/open_video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -62,8 +63,8 @@ Setup SetupFor(VideoFormat format) {
           true,
           {{"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"crf", "30"}, {"b", "0"}},
           {}};
-    case VideoFormat::gif:
-      return {"gif", "gif", AV_PIX_FMT_PAL8, false, {}, {{"loop", "0"}}};
+    case VideoFormat::gif:  // giflib's (gif_encoder.h)
+      break;
     case VideoFormat::apng:
       // An animated PNG has one palette for all its frames, and the fade changes nothing else:
       // its frames are RGB.
@@ -333,7 +334,7 @@ Status FfmpegEncoder::Write(Packet packet) {
 
 }  // namespace
 
-Result<std::unique_ptr<VideoEncoder>> OpenVideoEncoder(VideoFormat format) {
+Result<std::unique_ptr<VideoEncoder>> OpenFfmpegEncoder(VideoFormat format) {
   av_log_set_level(AV_LOG_ERROR);  // our own messages say what failed; FFmpeg's chatter stays out
   auto encoder = std::make_unique<FfmpegEncoder>(SetupFor(format));
   if (Status opened = encoder->Open(); !opened) return Error{opened.error()};
