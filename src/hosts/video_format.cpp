@@ -45,6 +45,15 @@ std::optional<VideoFormat> VideoFormatOfPath(const std::string& path) {
   return VideoFormatNamed(extension.substr(1));
 }
 
+Result<VideoFormat> RecordingFormat(const std::string& path) {
+  if (path == "-") {
+    return Error{"--record cannot write to standard output: a video is written with seeking"};
+  }
+  const std::optional<VideoFormat> format = VideoFormatOfPath(path);
+  if (!format) return Error{std::string("--record takes a file ending in ") + VideoExtensions};
+  return *format;
+}
+
 std::string VideoExtension(VideoFormat format) {
   const auto name = std::find_if(Names.begin(), Names.end(),
                                  [format](const Name& known) { return known.format == format; });

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
+
 namespace vrk::hosts {
 
 // The kinds of file a recording can be: which one follows from the file's extension.
@@ -21,6 +23,9 @@ extern const char* const VideoExtensions;
 // The format a file's name asks for, by its extension in any case (.png is an animated PNG);
 // none for another extension.
 std::optional<VideoFormat> VideoFormatOfPath(const std::string& path);
+// The format of a recording to `path`, or why there is none, in words for a usage message: an
+// unknown extension, or standard output ("-"), where a file that needs seeking cannot go.
+Result<VideoFormat> RecordingFormat(const std::string& path);
 // A format by its extension without the dot ("mkv", "gif", ...); none for another name.
 std::optional<VideoFormat> VideoFormatNamed(const std::string& name);
 // The extension a new file of the format is given, with its dot.

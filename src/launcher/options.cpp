@@ -6,7 +6,6 @@
 #include <map>
 
 #include "hosts/key_script.h"
-#include "hosts/output_file.h"
 
 namespace vrk {
 namespace {
@@ -104,12 +103,8 @@ Status SetKeyDelay(Options& o, const std::string& value) {
 }
 
 Status SetRecord(Options& o, const std::string& value) {
-  if (value == hosts::StandardOutputPath) {
-    return Error{"--record cannot write to standard output: a video is written with seeking"};
-  }
-  if (!hosts::VideoFormatOfPath(value)) {
-    return Error{std::string("--record takes a file ending in one of ") + hosts::VideoExtensions};
-  }
+  const Result<hosts::VideoFormat> format = hosts::RecordingFormat(value);
+  if (!format) return Error{format.error()};
   o.record = value;
   return {};
 }
