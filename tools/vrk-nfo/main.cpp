@@ -262,7 +262,7 @@ int PreviewCommand(const Arguments& args) {
   const auto textPath = args.Option("--text");
   const auto recordPath = args.Option("--record");
   if (args.positional.size() != 1 || (!outPath && !textPath && !recordPath)) {
-    return Usage("preview needs VRK.NFO and -o SCREEN.png, --text=FILE, --record=FILE or more");
+    return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE, --record=FILE or several");
   }
   const std::string keys = args.Option("--keys").value_or("");
   const Result<std::vector<vrk::hosts::KeyBytes>> parsed = vrk::hosts::ParseKeyScript(keys);
