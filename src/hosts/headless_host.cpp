@@ -15,8 +15,9 @@ constexpr uint32_t PollsAllowedAfterEsc = 1000;
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath,
-                           std::string textPath)
-    : keys(keys.begin(), keys.end()),
+                           std::string textPath, machine::Nanoseconds keyDelay)
+    : keyDelay(keyDelay),
+      keys(keys.begin(), keys.end()),
       screenshotPath(std::move(screenshotPath)),
       textPath(std::move(textPath)) {}
 
@@ -28,20 +29,25 @@ void HeadlessHost::KeyboardIdle(machine::Pc& pc) {
   machine::Keyboard& keyboard = pc.keyboard();
   if (!keyboard.Idle()) return;
   if (!keys.empty()) {
-    Type(keyboard, keys.front());
+    Press(keyboard, keys.front());
     keys.pop_front();
     return;
   }
   if (!escPressed) {
     finalScreen = TakeScreen(pc.vga());
     WriteOutputs();
-    Type(keyboard, EscKeystroke);
+    Press(keyboard, EscKeystroke);
     escPressed = true;
     return;
   }
   if (++pollsAfterEsc > PollsAllowedAfterEsc) {
     throw machine::MachineFault("the program still waits for keys after Esc");
   }
+}
+
+void HeadlessHost::Press(machine::Keyboard& keyboard, const KeyBytes& key) {
+  now += keyDelay;
+  Type(keyboard, key);
 }
 
 std::string HeadlessHost::FinalText() {

@@ -15,13 +15,15 @@ namespace vrk::hosts {
 
 // No window and no waiting: time is virtual, keys come from a script, and when the script is done
 // the host takes the screen (and writes the screenshot and its text, if asked) and presses Esc. A
-// run is the same every time.
+// run is the same every time. Each key, the final Esc too, is pressed once the program has waited
+// keyDelay for it; only the program's own waits let time pass otherwise.
 class HeadlessHost : public machine::Host {
  public:
   // Each entry of keys is the bytes one key sends to the keyboard controller. The final screen
   // goes as an indexed PNG to screenshotPath, and its text in plain form (see PlainText) to
   // textPath, "-" for standard output; nothing is written for an empty path.
-  HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath, std::string textPath = {});
+  HeadlessHost(std::vector<KeyBytes> keys, std::string screenshotPath, std::string textPath = {},
+               machine::Nanoseconds keyDelay = 0);
 
   // Learns the font of the screen's text from the data file the program reads.
   void PoweredOn(machine::Pc& pc) override { reader.Watch(pc); }
@@ -40,8 +42,10 @@ class HeadlessHost : public machine::Host {
  private:
   void WriteOutputs();
   void KeepError(const Status& written);
+  void Press(machine::Keyboard& keyboard, const KeyBytes& key);
 
   machine::Nanoseconds now = 0;
+  machine::Nanoseconds keyDelay;
   std::deque<KeyBytes> keys;
   std::string screenshotPath;
   std::string textPath;

@@ -11,9 +11,11 @@
 #include "common/exit_status.h"
 #include "hosts/headless_host.h"
 #include "hosts/output_file.h"
+#include "hosts/recording_host.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/standard_output.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/video/open_video_encoder.h"
 #include "launcher/dos_directory.h"
 #include "launcher/options.h"
 #include "launcher/trace_file.h"
@@ -46,8 +48,9 @@ OpenedHost AsHost(vrk::Result<std::unique_ptr<T>> opened) {
 }
 
 OpenedHost OpenSdlHost(const vrk::Options& options) {
-  return AsHost(
-      vrk::hosts::SdlHost::Open({.scale = options.scale, .fullscreen = options.fullscreen}));
+  return AsHost(vrk::hosts::SdlHost::Open({.scale = options.scale,
+                                           .fullscreen = options.fullscreen,
+                                           .recordFormat = options.recordFormat}));
 }
 
 OpenedHost OpenTerminalHost(const vrk::Options& options) {
@@ -81,7 +84,7 @@ OpenedHost OpenHost(const vrk::Options& options) {
   switch (options.host) {
     case vrk::HostKind::headless:
       return std::unique_ptr<vrk::machine::Host>(std::make_unique<vrk::hosts::HeadlessHost>(
-          options.keys, options.screenshot, options.text));
+          options.keys, options.screenshot, options.text, vrk::KeyDelay(options)));
     case vrk::HostKind::sdl: {
       OpenedHost window = OpenSdlHost(options);
       if (!window.ok()) {
@@ -124,9 +127,23 @@ int Main(const std::vector<std::string>& arguments) {
       vrk::ChooseDosDirectory(options.directory, vrk::InstalledDataDirectory);
   if (!directory.ok()) return Usage(directory.error());
 
+  std::unique_ptr<vrk::hosts::Recording> recording;
+  if (!options.record.empty()) {
+    vrk::Result<std::unique_ptr<vrk::hosts::VideoEncoder>> encoder =
+        vrk::hosts::OpenVideoEncoder(*vrk::hosts::VideoFormatOfPath(options.record));
+    if (!encoder.ok()) return Usage("--record: " + encoder.error());
+    vrk::Result<std::unique_ptr<vrk::hosts::Recording>> opened =
+        vrk::hosts::Recording::Open(options.record, std::move(*encoder), 0);
+    if (!opened.ok()) return Fail(opened.error(), exit_status::CannotCreate);
+    recording = std::move(*opened);
+  }
+
   OpenedHost opened = OpenHost(options);
   if (!opened.ok()) return Usage(opened.error());
   std::unique_ptr<vrk::machine::Host> host = std::move(*opened);
+  if (recording) {
+    host = std::make_unique<vrk::hosts::RecordingHost>(std::move(host), std::move(recording));
+  }
 
   std::unique_ptr<TraceFile> traceFile;
   const std::string traceFailure =

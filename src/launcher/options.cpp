@@ -1,6 +1,7 @@
 #include "launcher/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -89,6 +90,35 @@ Status SetKeys(Options& o, const std::string& value) {
   return {};
 }
 
+Status SetKeyDelay(Options& o, const std::string& value) {
+  constexpr double MaxSeconds = 3600;
+  double seconds = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (error != std::errc() || end != value.data() + value.size() || !(seconds >= 0) ||
+      seconds > MaxSeconds) {
+    return Error{"--key-delay takes a number of seconds from 0 to 3600, such as 0.5"};
+  }
+  o.keyDelay = static_cast<machine::Nanoseconds>(std::llround(seconds * 1e9));
+  return {};
+}
+
+Status SetRecord(Options& o, const std::string& value) {
+  const Result<hosts::VideoFormat> format = hosts::RecordingFormat(value);
+  if (!format.ok()) return format.Failure();
+  o.record = value;
+  return {};
+}
+
+Status SetRecordFormat(Options& o, const std::string& value) {
+  const std::optional<hosts::VideoFormat> format = hosts::VideoFormatNamed(value);
+  if (!format) {
+    return Error{std::string("--record-format takes one of ") + hosts::VideoExtensions +
+                 " without its dot"};
+  }
+  o.recordFormat = *format;
+  return {};
+}
+
 Setter Text(std::string Options::*field) {
   return [field](Options& o, const std::string& value) -> Status {
     o.*field = value;
@@ -109,6 +139,9 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--screenshot", Text(&Options::screenshot)},
       {"--text", Text(&Options::text)},
       {"--keys", SetKeys},
+      {"--key-delay", SetKeyDelay},
+      {"--record", SetRecord},
+      {"--record-format", SetRecordFormat},
       {"--scale", SetScale},
       {"--terminal-mode", SetTerminalMode},
       {"--dir", SetDirectory},
@@ -138,6 +171,11 @@ Status ParseOne(Options& options, const std::string& argument) {
 }
 
 }  // namespace
+
+machine::Nanoseconds KeyDelay(const Options& options) {
+  constexpr machine::Nanoseconds Second = 1'000'000'000;
+  return options.keyDelay.value_or(options.record.empty() ? 0 : Second);
+}
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
@@ -191,6 +229,14 @@ Where the screen is shown:
   --screenshot=FILE     write the screen as an indexed PNG once the keys are done
   --text=FILE           write the same screen's text as UTF-8 lines, a blank line
                         between its parts, the chosen topic marked '> ' (headless)
+  --key-delay=SECONDS   emulated time before each key and the final Esc (headless;
+                        default 1 when recording, else 0)
+
+Recording (every host; FILE is not -):
+  --record=FILE         record the display from its first picture to the end of the
+                        fade; the extension picks the format: .mkv (FFV1, lossless),
+                        .mp4 (H.264), .webm (VP9), .gif or .apng/.png (lossless)
+  --record-format=EXT   the format of the window's Shift+F12 recordings (default mkv)
 
 FILE is - for standard output; a FIFO or a device is written as it is, a
 regular file replaced whole, keeping its permissions.
@@ -199,8 +245,9 @@ regular file replaced whole, keeping its permissions.
   --version             show the version
 
 Exit status: 0 after Esc; 1 to 8 when start-up fails (the message says why);
-64 for a wrong command line; 70 for an internal fault or no memory left; 73
-when the screenshot, the text, the trace or standard output cannot be written.
+64 for a wrong command line (or --record in a build that cannot record); 70 for
+an internal fault or no memory left; 73 when the screenshot, the text, the
+recording, the trace or standard output cannot be written.
 )";
 
 const char* const VersionText = "vrk-info " VRK_VERSION "\n";

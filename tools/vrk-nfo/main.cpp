@@ -23,6 +23,7 @@
 #include "hosts/output_file.h"
 #include "hosts/standard_output.h"
 #include "hosts/text_output.h"
+#include "hosts/video/open_video_encoder.h"
 #include "input_file.h"
 #include "picture_logo.h"
 #include "preview.h"
@@ -45,6 +46,7 @@ constexpr char UsageText[] =
     "       vrk-nfo check VRK.NFO\n"
     "       vrk-nfo extract VRK.NFO [--logo LOGO.png] [--font FONT.psf]\n"
     "       vrk-nfo preview VRK.NFO [-o SCREEN.png] [--text=FILE] [--keys=LIST]\n"
+    "                       [--record=CLIP.mkv|.mp4|.webm|.gif|.apng]\n"
     "       vrk-nfo site VRK.NFO -o DIR [--force] [--serve [PORT]]\n"
     "       vrk-nfo --help | --version\n"
     "\n"
@@ -73,6 +75,8 @@ constexpr char UsageText[] =
     "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
     "           of its --screenshot (-o), its text as its --text does (--text, - for\n"
     "           standard output), or both; --keys presses keys first, as vrk-info --keys does.\n"
+    "           --record records the run to the end of the fade, a second before each key,\n"
+    "           as vrk-info --record does (not to standard output).\n"
     "  site     checks the file as check does, then writes the web page with it into DIR:\n"
     "           index.html, vrk-info.js, vrk-info.wasm and VRK.NFO, for any web server.\n"
     "           --force         writes into a DIR that is not empty\n"
@@ -204,8 +208,9 @@ int Extract(const Arguments& args) {
 int PreviewCommand(const Arguments& args) {
   const auto outPath = args.Option("-o");
   const auto textPath = args.Option("--text");
-  if (args.positional.size() != 1 || (!outPath && !textPath)) {
-    return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE or both");
+  const auto recordPath = args.Option("--record");
+  if (args.positional.size() != 1 || (!outPath && !textPath && !recordPath)) {
+    return Usage("preview needs VRK.NFO -o SCREEN.png, --text=FILE, --record=FILE or several");
   }
   const std::string keys = args.Option("--keys").value_or("");
   const Result<std::vector<vrk::hosts::KeyBytes>> parsed = vrk::hosts::ParseKeyScript(keys);
@@ -213,12 +218,25 @@ int PreviewCommand(const Arguments& args) {
   if (const Status kept = vrk::hosts::CheckKeysKeepTheScreen(*parsed); !kept.ok()) {
     return Usage(kept.error());
   }
+  std::unique_ptr<vrk::hosts::Recording> recording;
+  if (recordPath) {
+    const Result<vrk::hosts::VideoFormat> format = vrk::hosts::RecordingFormat(*recordPath);
+    if (!format.ok()) return Usage(format.error());
+    Result<std::unique_ptr<vrk::hosts::VideoEncoder>> encoder =
+        vrk::hosts::OpenVideoEncoder(*format);
+    if (!encoder.ok()) return Usage("--record: " + encoder.error());
+    Result<std::unique_ptr<vrk::hosts::Recording>> opened =
+        vrk::hosts::Recording::Open(*recordPath, std::move(*encoder), 0);
+    if (!opened.ok()) return Fail(opened.error(), exit_status::CannotCreate);
+    recording = std::move(*opened);
+  }
   const std::string& path = args.positional[0];
   const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
-  const Result<PreviewScreen> screen = Preview(*file, keys);
+  const Result<PreviewScreen> screen = Preview(*file, keys, std::move(recording));
   if (!screen.ok()) return Fail(path + ": " + screen.error());
   int status = exit_status::Ok;
+  if (!screen->recorded.ok()) status = Fail(screen->recorded.error(), exit_status::CannotCreate);
   if (outPath) {
     if (const Status written = WriteFile(*outPath, screen->png); !written.ok()) {
       status = Fail(written.error(), exit_status::CannotCreate);
@@ -242,7 +260,7 @@ const std::vector<Command> Commands = {
     {"build", {{"--font"}, {"--logo"}, {"-o"}, {"--fit"}, {"--dither"}, {"--colours"}}, Build},
     {"check", {}, Check},
     {"extract", {{"--logo"}, {"--font"}}, Extract},
-    {"preview", {{"-o"}, {"--text"}, {"--keys"}}, PreviewCommand},
+    {"preview", {{"-o"}, {"--text"}, {"--keys"}, {"--record"}}, PreviewCommand},
     {"site", {{"-o"}, {"--force", Takes::nothing}, {"--serve", Takes::optionalPort}}, RunSite},
 };
 

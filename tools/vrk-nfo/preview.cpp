@@ -8,6 +8,7 @@
 
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "hosts/recording_host.h"
 #include "hosts/screenshot.h"
 #include "machine/fault.h"
 #include "resources/data_file.h"
@@ -55,29 +56,39 @@ bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8
 
 }  // namespace
 
-Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys) {
+Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys,
+                              std::unique_ptr<hosts::Recording> recording) {
+  constexpr machine::Nanoseconds KeyDelayWhenRecording = 1'000'000'000;
   const ScratchDirectory scratch;
   if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
     return Error{"cannot make a directory to run the viewer in"};
   }
   const Result<std::vector<hosts::KeyBytes>> keyBytes = hosts::ParseKeyScript(keys);
   if (!keyBytes.ok()) return keyBytes.Failure();
-  hosts::HeadlessHost host(*keyBytes, "");
+  const machine::Nanoseconds keyDelay = recording ? KeyDelayWhenRecording : 0;
+  auto headless = std::make_unique<hosts::HeadlessHost>(*keyBytes, "", "", keyDelay);
+  hosts::HeadlessHost& screen = *headless;
+  std::unique_ptr<machine::Host> host = std::move(headless);
+  if (recording)
+    host = std::make_unique<hosts::RecordingHost>(std::move(host), std::move(recording));
   MemoryFile console;
   try {
     machine::Trace trace;
     const machine::Settings settings{.directory = scratch.Path()};
-    if (const int status = RunProgram(settings, host, trace, console.File()); status != 0) {
+    if (const int status = RunProgram(settings, *host, trace, console.File()); status != 0) {
       return Error{"the viewer stops with status " + std::to_string(status) + ": " +
                    Printed(console)};
     }
   } catch (const machine::MachineFault& fault) {
     return Error{std::string("the viewer stops with an internal fault: ") + fault.what()};
   }
-  if (!host.FinalScreen()) return Error{"the keys end the viewer before the screen could be taken"};
-  Result<std::vector<uint8_t>> png = hosts::EncodePng(*host.FinalScreen());
+  if (!screen.FinalScreen()) {
+    return Error{"the keys end the viewer before the screen could be taken"};
+  }
+  Result<std::vector<uint8_t>> png = hosts::EncodePng(*screen.FinalScreen());
   if (!png.ok()) return png.Failure();
-  return PreviewScreen{.png = std::move(*png), .text = host.FinalText()};
+  return PreviewScreen{
+      .png = std::move(*png), .text = screen.FinalText(), .recorded = host->OutputWritten()};
 }
 
 }  // namespace vrk::nfo

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
+#include "hosts/recording.h"
 
 namespace vrk::nfo {
 
@@ -13,11 +15,14 @@ namespace vrk::nfo {
 struct PreviewScreen {
   std::vector<uint8_t> png;
   std::string text;  // in plain form; empty when the screen shows none
+  Status recorded;   // why the recording, if one was asked for, could not be written
 };
 
 // Runs the viewer headless on the emulated PC with dataFile as its VRK.NFO, presses keys (a
 // --keys list, already checked), and takes the screen once they are done, or says why the viewer
-// showed nothing (its own error line, or ours).
-Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys);
+// showed nothing (its own error line, or ours). With a recording, each key waits a second, and
+// the run to the end of the fade goes into it.
+Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys,
+                              std::unique_ptr<hosts::Recording> recording = nullptr);
 
 }  // namespace vrk::nfo

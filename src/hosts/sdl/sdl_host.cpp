@@ -9,6 +9,7 @@
 #include "hosts/screenshot.h"
 #include "hosts/sdl/screenshot_file.h"
 #include "hosts/sdl/set1_scancodes.h"
+#include "hosts/video/open_video_encoder.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 
@@ -43,11 +44,12 @@ Result<std::unique_ptr<SdlHost>> SdlHost::Open(const SdlHostSettings& settings) 
   auto signals = std::make_unique<SignalWatch>(WakeEventWait);
   Result<std::unique_ptr<SdlWindow>> window = SdlWindow::Open(settings.scale, settings.fullscreen);
   if (!window.ok()) return window.Failure();
-  return std::make_unique<SdlHost>(std::move(signals), std::move(*window));
+  return std::make_unique<SdlHost>(std::move(signals), std::move(*window), settings.recordFormat);
 }
 
-SdlHost::SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window)
-    : signals(std::move(signals)), window(std::move(window)) {}
+SdlHost::SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window,
+                 VideoFormat recordFormat)
+    : signals(std::move(signals)), window(std::move(window)), recordFormat(recordFormat) {}
 
 SdlHost::~SdlHost() {
   // The watcher may post events: stop it while SDL is still there.
@@ -65,15 +67,19 @@ Nanoseconds SdlHost::RealNow() const {
 // A wait that starts behind time shows no frame: when frames cost more than the retrace allows,
 // some are left out and the program keeps its pace.
 void SdlHost::WaitUntil(machine::Pc& pc, Nanoseconds deadline) {
+  const Nanoseconds from = Now();
   clock.StartWait(deadline);
   const Nanoseconds lag = clock.Lag();
   Run(pc, deadline + lag, false, lag == 0);
   clock.EndWait(deadline);
+  Record(pc.vga(), from);
 }
 
 void SdlHost::KeyboardIdle(machine::Pc& pc) {
+  const Nanoseconds from = Now();
   clock.CatchUp();
   Run(pc, std::nullopt, true, true);
+  Record(pc.vga(), from);
 }
 
 void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
@@ -87,6 +93,7 @@ void SdlHost::VideoModeChanged(machine::Pc& pc, machine::VideoMode mode) {
   } else {
     // The last change, such as the fade's final step, is still shown before the window goes.
     ShowFrameIfDue(pc.vga());
+    FinishRecording(pc.vga());
     graphics = false;
     window->Hide();
   }
@@ -198,7 +205,11 @@ void SdlHost::RunHostKey(machine::Pc& pc, const SDL_Keysym& key) {
     return;
   }
   if (key.scancode == SDL_SCANCODE_F12) {
-    SaveScreenshot(pc.vga());
+    if ((key.mod & KMOD_SHIFT) != 0) {
+      ToggleRecording(pc.vga());
+    } else {
+      SaveScreenshot(pc.vga());
+    }
     return;
   }
   window->ToggleFullscreen();
@@ -219,6 +230,54 @@ void SdlHost::SaveScreenshot(const machine::Vga& vga) {
   std::error_code ignored;
   std::filesystem::remove(*file, ignored);
   std::fprintf(stderr, "vrk-info: no screenshot: %s\n", written.error().c_str());
+}
+
+void SdlHost::ToggleRecording(const Vga& vga) {
+  if (recording) {
+    FinishRecording(vga);
+    return;
+  }
+  Result<std::unique_ptr<VideoEncoder>> encoder = OpenVideoEncoder(recordFormat);
+  if (!encoder.ok()) {
+    std::fprintf(stderr, "vrk-info: no recording: %s\n", encoder.error().c_str());
+    return;
+  }
+  const Result<std::filesystem::path> file =
+      ClaimScreenshotFile(std::filesystem::path(), VideoExtension(recordFormat));
+  if (!file.ok()) {
+    std::fprintf(stderr, "vrk-info: no recording: %s\n", file.error().c_str());
+    return;
+  }
+  Result<std::unique_ptr<Recording>> opened =
+      Recording::Open(file->string(), std::move(*encoder), Now());
+  if (!opened.ok()) {
+    std::error_code ignored;
+    std::filesystem::remove(*file, ignored);
+    std::fprintf(stderr, "vrk-info: no recording: %s\n", opened.error().c_str());
+    return;
+  }
+  recording = std::move(*opened);
+  window->ShowRecording(recording->Path());
+  std::fprintf(stderr, "vrk-info: recording to %s\n", recording->Path().c_str());
+}
+
+void SdlHost::FinishRecording(const Vga& vga) {
+  if (!recording) return;
+  const std::string path = recording->Path();
+  const Status written = recording->Finish(vga, Now());
+  recording.reset();
+  window->ShowRecording("");
+  if (written.ok()) {
+    std::fprintf(stderr, "vrk-info: recording saved as %s\n", path.c_str());
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::fprintf(stderr, "vrk-info: no recording: %s\n", written.error().c_str());
+}
+
+void SdlHost::Record(const Vga& vga, Nanoseconds from) {
+  if (recording && graphics) recording->Passed(vga, from, Now());
 }
 
 void SdlHost::CopyText(const machine::Vga& vga) {

@@ -14,10 +14,12 @@
 #include "common/result.h"
 #include "hosts/emulated_clock.h"
 #include "hosts/frame_tracker.h"
+#include "hosts/recording.h"
 #include "hosts/screen_reader.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
+#include "hosts/video_format.h"
 #include "machine/host.h"
 
 namespace vrk::hosts {
@@ -25,18 +27,20 @@ namespace vrk::hosts {
 struct SdlHostSettings {
   uint32_t scale = 0;  // 0: the largest that fits the desktop, at most 3
   bool fullscreen = false;
+  VideoFormat recordFormat = VideoFormat::mkv;  // of the recordings Shift+F12 makes
 };
 
 // The desktop window. Time is real: the emulated retrace follows the clock, a frame is shown at
 // each retrace when the screen, the DAC or the border changed, and between frames the process
 // sleeps until an event or the next frame is due. Keys reach the emulated keyboard controller as
-// scan-code set 1 bytes, except the window's own keys (fullscreen, screenshot, copy). Closing the
-// window, SIGINT and SIGTERM press Esc; a second one ends the process at once.
+// scan-code set 1 bytes, except the window's own keys (fullscreen, screenshot, recording, copy).
+// Closing the window, SIGINT and SIGTERM press Esc; a second one ends the process at once.
 class SdlHost : public machine::Host {
  public:
   // No host, and the reason, when SDL cannot open a window here.
   static Result<std::unique_ptr<SdlHost>> Open(const SdlHostSettings& settings);
-  SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window);
+  SdlHost(std::unique_ptr<SignalWatch> signals, std::unique_ptr<SdlWindow> window,
+          VideoFormat recordFormat);
   ~SdlHost() override;
 
   // Learns the font of the screen's text, for copying it, from the data file the program reads.
@@ -59,6 +63,11 @@ class SdlHost : public machine::Host {
   bool HostKey(const SDL_Keysym& key) const;
   void RunHostKey(machine::Pc& pc, const SDL_Keysym& key);
   void SaveScreenshot(const machine::Vga& vga);
+  // Shift+F12: starts a recording beside the screenshots, or finishes the one that runs.
+  void ToggleRecording(const machine::Vga& vga);
+  void FinishRecording(const machine::Vga& vga);
+  // Records what the window showed from `from` until now.
+  void Record(const machine::Vga& vga, machine::Nanoseconds from);
   void CopyText(const machine::Vga& vga);
   // The user wants to go: the first time Esc is pressed for them, the second time the process
   // ends with status.
@@ -78,6 +87,8 @@ class SdlHost : public machine::Host {
   ScreenReader reader;                          // the screen's text, for the clipboard
   std::bitset<SDL_NUM_SCANCODES> hostKeysDown;  // their releases and repeats stay with the host
   uint32_t leaveRequests = 0;
+  VideoFormat recordFormat;
+  std::unique_ptr<Recording> recording;  // while Shift+F12 records
 };
 
 }  // namespace vrk::hosts

@@ -87,6 +87,11 @@ void SdlWindow::Hide() {
   SDL_HideWindow(window);
 }
 
+void SdlWindow::ShowRecording(const std::string& file) {
+  const std::string title = file.empty() ? Title : std::string(Title) + " - recording " + file;
+  SDL_SetWindowTitle(window, title.c_str());
+}
+
 void SdlWindow::ToggleFullscreen() {
   fullscreen = !fullscreen;
   ApplyFullscreen();

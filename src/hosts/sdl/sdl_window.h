@@ -32,6 +32,8 @@ class SdlWindow {
   void Show();
   void Hide();
   void ToggleFullscreen();
+  // The title says that the window records to `file`; an empty name takes it back.
+  void ShowRecording(const std::string& file);
   // Shown, and neither minimised nor hidden: drawing it would be seen.
   bool Visible() const;
 

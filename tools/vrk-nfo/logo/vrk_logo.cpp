@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/colour_table.h"
+#include "common/exit_status.h"
 #include "file_bytes.h"
 #include "gif_codec.h"
 #include "resources/logo_decoder.h"
@@ -210,7 +211,7 @@ ColourTable MakePalette() {
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: vrk-logo LOGO.gif\n");
-    return 64;
+    return vrk::exit_status::Usage;
   }
   vrk::nfo::DecodedGif logo;
   logo.width = LogoWidth;
@@ -225,11 +226,11 @@ int main(int argc, char** argv) {
   const vrk::Result<std::vector<uint8_t>> gif = vrk::nfo::EncodeGif(logo);
   if (!gif.ok()) {
     std::fprintf(stderr, "vrk-logo: %s\n", gif.error().c_str());
-    return 1;
+    return vrk::exit_status::Failed;
   }
   if (const vrk::Status written = vrk::nfo::WriteFile(argv[1], *gif); !written.ok()) {
     std::fprintf(stderr, "vrk-logo: %s\n", written.error().c_str());
-    return 73;
+    return vrk::exit_status::CannotCreate;
   }
-  return 0;
+  return vrk::exit_status::Ok;
 }
