@@ -139,8 +139,7 @@ for i in "${!writers[@]}"; do
   echo old >"$t/limited"
   # shellcheck disable=SC2086
   limited ${writers[$i]//OUT/$t/limited}
-  # The preview copies the data file for the viewer's run before it writes anything.
-  if [[ ${writers[$i]} == *preview* ]]; then expect "$name, ulimit -f" 1; else expect "$name, ulimit -f" 73; fi
+  expect "$name, ulimit -f" 73
   [ "$(cat "$t/limited")" = old ] || fail "$name, ulimit -f: the old file is lost"
 
   leftovers=$(find "$t" /dev -maxdepth 1 -name '.vrk-*')

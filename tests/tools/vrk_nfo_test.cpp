@@ -193,10 +193,15 @@ TEST_F(VrkNfoTest, CheckReportsEachProblemAtItsOffset) {
     }
     EXPECT_TRUE(found) << problems.front().message;
   }
+  // The viewer decodes with 8 whatever the file says, and shows the file: check names the
+  // problem, says how the viewer reads on, and passes the file.
   directory.Write("bad.nfo", cases[4].file);
   const CommandResult check = Nfo("check " + Path("bad.nfo"));
-  EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7"), std::string::npos) << check.out;
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("offset 4874: the LZW code size is 7; the viewer needs 8; vrk-info "
+                           "reads on: it decodes with 8 all the same"),
+            std::string::npos)
+      << check.out;
 }
 
 TEST_F(VrkNfoTest, CheckRefusesAFileThatEndsInsideTheLastSubBlockAfterTheEndCode) {

@@ -27,8 +27,8 @@ class StreamWalk {
 
  private:
   uint64_t Offset() const { return startOffset + position; }
-  void Report(uint64_t offset, std::string message) {
-    problems.push_back({offset, std::move(message)});
+  void Report(uint64_t offset, std::string message, std::string readOn = {}) {
+    problems.push_back({offset, std::move(message), std::move(readOn)});
   }
 
   // The next count bytes, or nothing when the file ends first.
@@ -59,15 +59,22 @@ class StreamWalk {
     const uint32_t width = d[4] | d[5] << 8;
     const uint32_t height = d[6] | d[7] << 8;
     if (width != LogoWidth || height != LogoHeight) {
-      Report(descriptorOffset, "the image is " + Number(width) + " x " + Number(height) +
-                                   "; the logo must be 400 x 200");
+      Report(descriptorOffset,
+             "the image is " + Number(width) + " x " + Number(height) + "; the logo must be " +
+                 Number(LogoWidth) + " x " + Number(LogoHeight),
+             "it lays the pixels out as the logo's rows all the same");
     }
     const uint8_t packed = d[DescriptorPackedField];
-    if (packed & InterlaceFlag) Report(descriptorOffset + 8, "the image is interlaced");
+    if (packed & InterlaceFlag) {
+      Report(descriptorOffset + 8, "the image is interlaced",
+             "it shows the rows in the order they are stored");
+    }
     if (packed & LocalColourTableFlag) {
       if ((packed & 7) != 7) {
-        Report(descriptorOffset + 8, "the local colour table has " + Number(2u << (packed & 7)) +
-                                         " entries; the viewer reads 256");
+        Report(descriptorOffset + 8,
+               "the local colour table has " + Number(2u << (packed & 7)) +
+                   " entries; the viewer reads 256",
+               "it reads 256 entries' bytes all the same");
       }
       if (!Take(ColourTableSize, "the local colour table")) return false;
     }
@@ -76,7 +83,8 @@ class StreamWalk {
     if (!codeSize) return false;
     if ((*codeSize)[0] != LzwCodeSize) {
       Report(codeSizeOffset,
-             "the LZW code size is " + Number((*codeSize)[0]) + "; the viewer needs 8");
+             "the LZW code size is " + Number((*codeSize)[0]) + "; the viewer needs 8",
+             "it decodes with 8 all the same");
     }
     return true;
   }
@@ -96,8 +104,9 @@ class StreamWalk {
       size = (*next)[0];
     }
     if (subBlocks != 1) {
-      Report(start, "the extension has " + Number(subBlocks) +
-                        " sub-blocks; the viewer reads exactly one");
+      Report(start,
+             "the extension has " + Number(subBlocks) + " sub-blocks; the viewer reads exactly one",
+             "it reads the bytes after the first as image data");
     }
     return true;
   }
@@ -155,8 +164,10 @@ class StreamWalk {
     while (true) {
       const std::optional<uint16_t> code = ReadCode();
       if (!code) return;
-      if (first && *code != ClearCode)
-        Report(*codeOffset, "the image data does not start with a clear code");
+      if (first && *code != ClearCode) {
+        Report(*codeOffset, "the image data does not start with a clear code",
+               "it decodes with its tables as they stand");
+      }
       first = false;
       if (*code == EndCode) break;
       if (*code == ClearCode) {
@@ -193,8 +204,11 @@ class StreamWalk {
       output += stringLength;
     }
     if (output != LogoSize) {
-      Report(*codeOffset, "the image data decodes to " + Number(output) + " pixels; the logo has " +
-                              Number(LogoSize));
+      Report(*codeOffset,
+             "the image data decodes to " + Number(output) + " pixels; the logo has " +
+                 Number(LogoSize),
+             output > LogoSize ? "it drops the pixels past the logo's end"
+                               : "it leaves the rest of the logo as it was");
     }
   }
 

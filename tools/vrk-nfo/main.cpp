@@ -16,6 +16,7 @@
 #include "console_font.h"
 #include "data_file_check.h"
 #include "data_file_layout.h"
+#include "data_file_verdict.h"
 #include "file_bytes.h"
 #include "gif_logo.h"
 #include "hosts/indexed_png.h"
@@ -69,8 +70,9 @@ constexpr char UsageText[] =
     "                           '90 #202858' for the panel; roles left out keep their default\n"
     "           Warns when text would be hard to read: text on the panel, the menu or the\n"
     "           help bar, or the title on the background, under a contrast of 4.5:1.\n"
-    "  check    reads the file as vrk-info does and lists every problem with its byte offset;\n"
-    "           exit status 0 only when vrk-info shows the file correctly.\n"
+    "  check    lists every problem of the file with its byte offset, and how vrk-info reads\n"
+    "           on past it; runs vrk-info on the file, and ends with 0 when vrk-info shows it,\n"
+    "           1 when vrk-info stops with an error (named in the last line).\n"
     "  extract  writes the logo as an indexed PNG and the font as a PSF2 file.\n"
     "  preview  runs vrk-info on the file, headless, and writes its screen as the indexed PNG\n"
     "           of its --screenshot (-o), its text as its --text does (--text, - for\n"
@@ -165,14 +167,10 @@ int Check(const Arguments& args) {
   const std::string& path = args.positional[0];
   const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
-  const std::vector<Problem> problems = CheckDataFile(*file);
-  for (const Problem& problem : problems) {
-    std::printf("%s: offset %llu: %s\n", path.c_str(),
-                static_cast<unsigned long long>(problem.offset), problem.message.c_str());
-  }
-  if (!problems.empty()) return exit_status::Failed;
-  std::printf("%s: ok\n", path.c_str());
-  return exit_status::Ok;
+  const Result<DataFileVerdict> verdict = JudgeDataFile(*file);
+  if (!verdict.ok()) return Fail(verdict.ErrorIn(path).message, exit_status::CannotCreate);
+  for (const std::string& line : VerdictLines(path, *verdict)) std::puts(line.c_str());
+  return verdict->Shown() ? exit_status::Ok : exit_status::Failed;
 }
 
 int Extract(const Arguments& args) {
@@ -234,7 +232,11 @@ int PreviewCommand(const Arguments& args) {
   const Result<std::vector<uint8_t>> file = ReadInput(path, DataFileInput);
   if (!file.ok()) return Fail(file.error());
   const Result<PreviewScreen> screen = Preview(*file, keys, std::move(recording));
-  if (!screen.ok()) return Fail(path + ": " + screen.error());
+  if (!screen.ok()) {
+    const bool cannotRun = screen.error() == CannotRunMessage;
+    return Fail(screen.ErrorIn(path).message,
+                cannotRun ? exit_status::CannotCreate : exit_status::Failed);
+  }
   int status = exit_status::Ok;
   if (!screen->recorded.ok()) status = Fail(screen->recorded.error(), exit_status::CannotCreate);
   if (outPath) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/exit_status.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
 #include "hosts/recording_host.h"
@@ -54,15 +55,35 @@ bool WriteDataFile(const std::filesystem::path& directory, std::span<const uint8
   return static_cast<bool>(file.flush());
 }
 
+// Runs the viewer on host with dataFile as its VRK.NFO: its status and what it printed (a fault
+// of the emulated machine as the viewer's own status for one), or why it could not be run.
+Result<ViewerRun> RunViewer(std::span<const uint8_t> dataFile, machine::Host& host) {
+  const ScratchDirectory scratch;
+  if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
+    return Error{CannotRunMessage};
+  }
+  MemoryFile console;
+  try {
+    machine::Trace trace;
+    const machine::Settings settings{.directory = scratch.Path()};
+    const int status = RunProgram(settings, host, trace, console.File());
+    return ViewerRun{.status = status, .printed = Printed(console)};
+  } catch (const machine::MachineFault& fault) {
+    return ViewerRun{.status = exit_status::Internal,
+                     .printed = std::string("internal fault: ") + fault.what()};
+  }
+}
+
 }  // namespace
+
+Result<ViewerRun> ViewerReading(std::span<const uint8_t> dataFile) {
+  hosts::HeadlessHost host({}, "");
+  return RunViewer(dataFile, host);
+}
 
 Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::string& keys,
                               std::unique_ptr<hosts::Recording> recording) {
   constexpr machine::Nanoseconds KeyDelayWhenRecording = 1'000'000'000;
-  const ScratchDirectory scratch;
-  if (scratch.Path().empty() || !WriteDataFile(scratch.Path(), dataFile)) {
-    return Error{"cannot make a directory to run the viewer in"};
-  }
   const Result<std::vector<hosts::KeyBytes>> keyBytes = hosts::ParseKeyScript(keys);
   if (!keyBytes.ok()) return keyBytes.Failure();
   const machine::Nanoseconds keyDelay = recording ? KeyDelayWhenRecording : 0;
@@ -71,16 +92,14 @@ Result<PreviewScreen> Preview(std::span<const uint8_t> dataFile, const std::stri
   std::unique_ptr<machine::Host> host = std::move(headless);
   if (recording)
     host = std::make_unique<hosts::RecordingHost>(std::move(host), std::move(recording));
-  MemoryFile console;
-  try {
-    machine::Trace trace;
-    const machine::Settings settings{.directory = scratch.Path()};
-    if (const int status = RunProgram(settings, *host, trace, console.File()); status != 0) {
-      return Error{"the viewer stops with status " + std::to_string(status) + ": " +
-                   Printed(console)};
-    }
-  } catch (const machine::MachineFault& fault) {
-    return Error{std::string("the viewer stops with an internal fault: ") + fault.what()};
+  const Result<ViewerRun> run = RunViewer(dataFile, *host);
+  if (!run.ok()) return run.Failure();
+  if (run->status == exit_status::Internal) {
+    return Error{"the viewer stops with an " + run->printed};
+  }
+  if (run->status != 0) {
+    return Error{"the viewer stops with status " + std::to_string(run->status) + ": " +
+                 run->printed};
   }
   if (!screen.FinalScreen()) {
     return Error{"the keys end the viewer before the screen could be taken"};

@@ -11,7 +11,7 @@
 
 #include "common/data_file_format.h"
 #include "common/result.h"
-#include "data_file_check.h"
+#include "data_file_verdict.h"
 #include "hosts/output_file.h"
 #include "input_file.h"
 #include "site_server.h"
@@ -136,13 +136,13 @@ int RunSite(const Arguments& args) {
   const SiteOptions& options = *parsed;
   const Result<std::vector<uint8_t>> dataFile = ReadInput(options.dataFile, DataFileInput);
   if (!dataFile.ok()) return Fail(dataFile.error(), exit_status::Failed);
-  if (const std::vector<Problem> problems = CheckDataFile(*dataFile); !problems.empty()) {
-    for (const Problem& problem : problems) {
-      std::fprintf(stderr, "vrk-nfo: %s: offset %llu: %s\n", options.dataFile.c_str(),
-                   static_cast<unsigned long long>(problem.offset), problem.message.c_str());
-    }
-    return Fail(options.dataFile + ": vrk-info cannot show this file; no site written",
-                exit_status::Failed);
+  const Result<DataFileVerdict> verdict = JudgeDataFile(*dataFile);
+  if (!verdict.ok()) {
+    return Fail(verdict.ErrorIn(options.dataFile).message, exit_status::CannotCreate);
+  }
+  if (!verdict->Shown()) {
+    for (const std::string& line : VerdictLines(options.dataFile, *verdict)) Fail(line);
+    return Fail(options.dataFile + ": vrk-info cannot show this file; no site written");
   }
 
   const fs::path page = PageDirectory();
