@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The info page in headless Chromium (tests/web/page.test.mjs), and its data file from stalling
-# addresses and quick drops in Chromium and Firefox (tests/web/data_file.test.mjs), against the
+# The info page in headless Chromium and Firefox ESR (tests/web/page.test.mjs), and its data file
+# from stalling addresses and quick drops in both (tests/web/data_file.test.mjs), against the
 # site scripts/web.sh builds into build-web/site/ and the native viewer of this build. Skipped (77)
 # when the site or the test's npm packages (npm ci in tests/web) are not there yet.
 set -euo pipefail

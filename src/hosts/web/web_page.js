@@ -254,9 +254,7 @@ var VrkPage = (() => {
     }
   });
 
-  const chooser = document.getElementById('file');
-  document.getElementById('open').addEventListener('click', () => chooser.click());
-  chooser.addEventListener('change', event => {
+  document.getElementById('file').addEventListener('change', event => {
     useFile(event.target.files[0]);
     event.target.value = '';
   });
