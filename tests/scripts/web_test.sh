@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The info page in headless Chromium (tests/web/page.test.mjs), and its data file from stalling
-# addresses and quick drops in Chromium and Firefox (tests/web/data_file.test.mjs), against a site
+# The info page in headless Chromium and Firefox ESR (tests/web/page.test.mjs), and its data file
+# from stalling addresses and quick drops in both (tests/web/data_file.test.mjs), against a site
 # that vrk-nfo of this build makes from this build's page and default data file, and the native
 # viewer of this build. Skipped (77) when this build has no web page (no emscripten) or the test's
 # npm packages (npm ci in tests/web) are not there.

@@ -1,23 +1,28 @@
-// The info page in a real browser: headless Chromium with real key and touch events, against the
-// site that scripts/web.sh builds and the native viewer's headless screenshots.
-// Usage: node --test page.test.mjs   (VRK_SITE: the site's folder, VRK_INFO: the native viewer)
+// The info page in a real browser: headless Chromium, and Firefox ESR for the views, with real key
+// and touch events, against the site that scripts/web.sh builds and the native viewer's headless
+// screenshots and texts; axe-core checks each screen for what keeps people out.
+// Usage: node --test page.test.mjs   (VRK_SITE: the site's folder, VRK_INFO: the native viewer,
+// VRK_VIEW_TEXTS: vrk-view-texts)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { createRequire } from 'node:module';
+import { after, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import { assertMissing, launch, openPage, serve, waitForState } from './browser.mjs';
+import { Help, Title, programTexts } from './program_texts.mjs';
 
 const site = process.env.VRK_SITE;
 const viewer = process.env.VRK_INFO;
-const viewTexts = process.env.VRK_VIEW_TEXTS;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const work = mkdtempSync(join(tmpdir(), 'vrk-web-'));
 const errors = [];
 const MaxDataFile = 16 * 1024 * 1024;  // the most of a data file the page reads
 let server;
 let browser;
+let firefox;
 
 before(async () => {
   copyFileSync(join(site, 'VRK.NFO'), join(work, 'VRK.NFO'));
@@ -28,15 +33,21 @@ before(async () => {
   // From a sub-path, as a site usually is.
   server = await serve({ '/some/where/': site, '/files/': work });
   browser = await launch();
+  firefox = await launch('firefox');
 });
 
 after(async () => {
   await browser?.close();
+  await firefox?.close();
   server?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
 const pageUrl = (query = '') => `${server?.origin}/some/where/${query}`;
+
+// The screen's text as the native viewer's --text writes it after `keys`.
+const nativeText = keys => execFileSync(viewer, ['--host=headless', `--keys=${keys}`, '--text=-'],
+  { cwd: work, encoding: 'utf8' });
 
 // The screen as the native viewer's headless host shows it after `keys`, as RGB bytes.
 function nativeScreen(keys) {
@@ -87,20 +98,6 @@ const Views = [
   { keys: 'down,down', presses: ['ArrowDown', 'ArrowDown'], letter: 'e', chosen: 2 },
   { keys: 'down,down,down', presses: ['ArrowDown', 'ArrowDown', 'ArrowDown'], letter: 'f', chosen: 3 },
 ];
-const Title = "Vorkel's info page V0.1ß";
-const Help = '↓ - next topic  ↑ - previos topic  ESC - exit  ↔ - scrolling';
-
-// The program's own texts (vrk-view-texts): the topics, and each view's non-blank panel lines.
-function programTexts() {
-  const texts = new Map();
-  for (const row of execFileSync(viewTexts, { encoding: 'utf8' }).split('\n')) {
-    const [view, line] = row.split('\t');
-    if (!line?.trim()) continue;
-    texts.set(view, [...(texts.get(view) ?? []), line.trim()]);
-  }
-  return texts;
-}
-
 // The text of each region of the accessibility tree, in order: its lines, a list's entries as
 // { text, chosen } where one is aria-current.
 async function regionTexts(page) {
@@ -129,52 +126,148 @@ async function regionLines(node) {
 const selectedLines = page => page.evaluate(() =>
   window.getSelection().toString().split('\n').map(line => line.trim()).filter(line => line));
 
-test('each view, reached with keys, is the native screenshot pixel for pixel, with its text ' +
-     'there for screen readers, selection and search', async () => {
-  const texts = programTexts();
+// What a copy of the selection gives: the text the page hands the clipboard. (A clipboard of its
+// own: Firefox lets a page write only to the clipboard of a copy the user made.)
+const copied = page => page.evaluate(() => {
+  let text = null;
+  const copy = new Event('copy', { bubbles: true, cancelable: true });
+  copy.clipboardData = { setData: (type, data) => { if (type === 'text/plain') text = data; } };
+  document.dispatchEvent(copy);
+  return copy.defaultPrevented ? text : null;
+});
+
+// axe-core's violations on the page as it is now, as "rule: target" lines.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);  // an evaluation, which the page's Content-Security-Policy allows
+  const violations = await page.evaluate(async () => (await window.axe.run()).violations);
+  return violations.flatMap(({ id, nodes }) => nodes.map(node => `${id}: ${node.target.join(' ')}`));
+}
+
+const said = page => page.$eval('[aria-live="polite"]', region => region.textContent);
+
+// The accessibility tree, the live region and axe are checked in Chromium, whose tree puppeteer
+// reads; the screen, the selection and the copy in both browsers.
+for (const name of ['chrome', 'firefox']) {
+  describe(name, () => {
+    test('each view, reached with keys, is the native screenshot pixel for pixel, with its text ' +
+         'there for screen readers, selection, copy and search, and no axe violation', async () => {
+      const texts = programTexts();
+      const page = await openPage(name === 'chrome' ? browser : firefox, pageUrl(), errors);
+      await waitForState(page, 'waiting');
+      for (const view of Views) {
+        await test(view.keys || 'no key', async () => {
+          await page.reload();
+          await waitForState(page, 'waiting');
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
+          for (const key of view.presses) await press(page, key);
+          assertSameScreen(await pageScreen(page), nativeScreen(view.keys));
+
+          const topics = texts.get('menu');
+          const panel = texts.get(view.letter);
+          if (name === 'chrome') {
+            const snapshot = await page.accessibility.snapshot();
+            const [main] = snapshot.children;
+            assert.equal(main.role, 'main');
+            const [application] = main.children;
+            assert.equal(`${application.role} ${application.name}`, "application Vorkel's info page");
+            assert.equal(application.focused, true);
+            assert.ok(application.children.some(node => node.role === 'image'));
+            assert.deepEqual(await regionTexts(page), [
+              [Title],
+              topics.map((text, topic) => ({ text, chosen: topic === view.chosen })),
+              panel,
+              [Help],
+            ]);
+            assert.deepEqual(await axeViolations(page), []);
+          }
+
+          await page.keyboard.down('Control');
+          await page.keyboard.press('KeyA');
+          await page.keyboard.up('Control');
+          await waitForState(page, 'waiting');
+          assert.deepEqual(await selectedLines(page), [Title, ...topics, ...panel, Help]);
+          assert.equal(await copied(page), nativeText(view.keys).trimEnd());
+          assert.ok(await page.evaluate(() => {
+            window.getSelection().removeAllRanges();
+            return window.find('Releases');  // as Ctrl+F finds it
+          }));
+        });
+      }
+      await page.close();
+    });
+  });
+}
+
+test('a part of a line selected is copied as it is, with the lines it runs across', async () => {
   const page = await openPage(browser, pageUrl(), errors);
   await waitForState(page, 'waiting');
-  for (const view of Views) {
-    await test(view.keys || 'no key', async () => {
-      await page.reload();
-      await waitForState(page, 'waiting');
-      for (const key of view.presses) await press(page, key);
-      assertSameScreen(await pageScreen(page), nativeScreen(view.keys));
-
-      const topics = texts.get('menu');
-      const panel = texts.get(view.letter);
-      const snapshot = await page.accessibility.snapshot();
-      assert.ok(snapshot.children.some(node => node.role === 'image' && node.name === "Vorkel's info page"));
-      assert.deepEqual(await regionTexts(page), [
-        [Title],
-        topics.map((text, topic) => ({ text, chosen: topic === view.chosen })),
-        panel,
-        [Help],
-      ]);
-
-      await page.keyboard.down('Control');
-      await page.keyboard.press('KeyA');
-      await page.keyboard.up('Control');
-      await waitForState(page, 'waiting');
-      assert.deepEqual(await selectedLines(page), [Title, ...topics, ...panel, Help]);
-      assert.ok(await page.evaluate(() => {
-        window.getSelection().removeAllRanges();
-        return window.find('Releases');  // as Ctrl+F finds it
-      }));
-    });
-  }
+  await page.evaluate(() => {
+    const [from, to] = ['Members', 'Releases'].map(topic =>
+      [...document.querySelectorAll('#layer li')].find(line => line.textContent === topic).firstChild);
+    window.getSelection().setBaseAndExtent(from, 3, to, 4);
+  });
+  assert.equal(await copied(page), 'bers\nRele');
   await page.close();
 });
 
-test('after a key, the live region says the topic now chosen and the new lines, nothing else',
+test('after a key, the live region says the topic now chosen, its place and the new lines, as ' +
+     'one message; a key that changes nothing leaves it', async () => {
+  const page = await openPage(browser, pageUrl(), errors);
+  await waitForState(page, 'waiting');
+  const texts = programTexts();
+  assert.equal(await said(page), [Title, 'Info, selected, 1 of 4', 'Members', 'Releases', 'Credits',
+                                  ...texts.get('a'), Help].join('\n'));
+  await press(page, 'ArrowDown');
+  assert.equal(await said(page), ['Members, selected, 2 of 4', ...texts.get('d')].join('\n'));
+  const message = await page.evaluateHandle(() => document.getElementById('news').firstChild);
+  await press(page, 'ArrowRight');
+  assert.ok(await message.evaluate(text => text.isConnected), 'the message was said again');
+  await page.close();
+});
+
+test('the data-file control is reached with Tab, shows its focus and opens the chooser with Enter',
   async () => {
     const page = await openPage(browser, pageUrl(), errors);
     await waitForState(page, 'waiting');
-    await press(page, 'ArrowDown');
-    const said = await page.$$eval('[aria-live="polite"] > *', lines => lines.map(l => l.textContent));
-    assert.deepEqual(said, ['Members', ...programTexts().get('d')]);
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => {
+      const { id } = document.activeElement;
+      return { id, outline: getComputedStyle(document.getElementById('open')).outlineStyle };
+    });
+    assert.deepEqual(focus, { id: 'file', outline: 'solid' });
+    // Enter clicks it, which opens the browser's chooser (kept closed here).
+    await page.evaluate(() => {
+      window.clicked = new Promise(resolve =>
+        document.getElementById('file').addEventListener('click', event => {
+          event.preventDefault();
+          resolve(true);
+        }, { once: true }));
+    });
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => window.clicked), true);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'waiting');
     await page.close();
   });
+
+test('on a 360 x 640 phone the picture fills the width, and the text lies over it at a ' +
+     'legible size', async () => {
+  const page = await openPage(browser, pageUrl(), errors,
+    { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await waitForState(page, 'waiting');
+  const picture = await (await page.$('#screen')).boundingBox();
+  assert.ok(picture.width > 359 && picture.width <= 360, `the picture is ${picture.width} wide`);
+  const pixel = picture.width / 640;
+  const line = await page.evaluateHandle(() =>
+    [...document.querySelectorAll('#layer li')].find(entry => entry.textContent === 'Releases'));
+  const box = await line.boundingBox();
+  const fontSize = await line.evaluate(entry => parseFloat(getComputedStyle(entry).fontSize));
+  assert.ok(fontSize >= 12, `the text is ${fontSize}px`);
+  // Its glyph boxes over the picture's: 8 characters 9 screen pixels wide, 16 high.
+  assert.ok(Math.abs(box.width - 8 * 9 * pixel) < 1, `"Releases" is ${box.width} wide`);
+  assert.ok(Math.abs(box.height - 16 * pixel) < 1, `"Releases" is ${box.height} high`);
+  assert.ok(box.x > picture.x && box.y > picture.y && box.y + box.height < picture.y + picture.height);
+  await page.close();
+});
 
 test('Esc fades out in 64 frames, ends with status 0, and a key starts the page again', async () => {
   const page = await openPage(browser, pageUrl(), errors);
@@ -186,12 +279,16 @@ test('Esc fades out in 64 frames, ends with status 0, and a key starts the page 
   assert.ok(Math.abs(frames - 64) <= 2, `the fade showed ${frames} frames`);
   assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), '0');
   assert.match(await page.$eval('#text', text => text.textContent), /start again/);
+  assert.equal(await said(page), 'Press a key or tap to start again.');
   assert.equal(await page.$eval('#layer', layer => layer.textContent), '');
+  assert.deepEqual(await axeViolations(page), []);
 
   await page.keyboard.press('Space');
   await waitForState(page, 'waiting');
   assertSameScreen(await pageScreen(page), nativeScreen(''));
   assert.match(await page.$eval('#layer', layer => layer.textContent), /Releases/);
+  assert.match(await said(page), /^Vorkel's info page V0\.1ß\nInfo, selected, 1 of 4\n/);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
   await page.close();
 });
 

@@ -106,8 +106,8 @@ bool WebHost::ShowFrameIfDue(const Vga& vga) {
 }
 
 // The screen is read again only when it changed, so that a selection on the text stays while it
-// does not (a key that changes nothing, a key's release). The first reading of a run is the whole
-// page, which a reader reads by itself: only the readings after it bring news.
+// does not (a key that changes nothing, a key's release). The first reading of a run is all news:
+// the page says the whole first screen.
 void WebHost::ShowText(const Vga& vga) {
   if (!graphics || !textFrames.Changes(vga)) return;
   const Nanoseconds start = clock.RealNow();
@@ -115,9 +115,7 @@ void WebHost::ShowText(const Vga& vga) {
   const double milliseconds =
       static_cast<double>(clock.RealNow() - start) / NanosecondsPerMillisecond;
   textFrames.Shown(vga);
-  const std::vector<TextLine> news =
-      reader.Previous().empty() ? std::vector<TextLine>{} : reader.Changes();
-  web_page::ShowText(ScreenTextJson(text, news), milliseconds);
+  web_page::ShowText(ScreenTextJson(text, reader.Changes()), milliseconds);
 }
 
 }  // namespace vrk::hosts

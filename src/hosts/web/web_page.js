@@ -6,20 +6,26 @@ var VrkPage = (() => {
   const ScreenWidth = 640;
   const ScreenHeight = 480;
   const SwipeDistance = 30;  // CSS pixels a finger moves before a touch is a swipe, not a tap
+  const LegibleSize = 12;  // CSS pixels: the least font size of the text layer's lines
   // Keys the browser keeps for itself even on a page that uses the keyboard.
   const BrowserKeys = new Set(['F5', 'F12']);
+  // Keys that move the focus between the screen and the page's controls, never the program's.
+  const FocusKeys = new Set(['Tab']);
 
   const body = document.body;
+  const view = document.getElementById('view');  // the application that has the keys
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const textScreen = document.getElementById('text');
   const layer = document.getElementById('layer');
-  const news = document.getElementById('news');
+  const newsRegion = document.getElementById('news');
   const changes = [];  // key changes the program has not taken yet: { code, pressed }
   const swallowed = new Set();  // keys whose release the program must not see
   let wakeOnInput = null;
   let restart = false;
   let missingCause = '';  // why the last run found no data file
+  let glyph = { width: 9, height: 16 };  // a character's box on the screen, in screen pixels
+  let pixel = 1;  // CSS pixels a screen pixel
 
   // The data file for the next run, read or being read: the one the user chose last, else the one
   // the page's address names. A newer choice cancels the read it replaces.
@@ -68,18 +74,33 @@ var VrkPage = (() => {
     done.catch(() => {});  // refused, as without a user's gesture: the page stays as it is
   }
 
-  // The largest whole multiple of 640 x 480 device pixels that fits, else the largest exact 4:3.
+  // The largest whole multiple of 640 x 480 device pixels that fits a window that holds the
+  // screen at its CSS size; in a smaller window (a phone's), the largest exact 4:3.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const width = window.innerWidth * ratio;
     const height = window.innerHeight * ratio;
     const scale = Math.floor(Math.min(width / ScreenWidth, height / ScreenHeight));
-    const unit = scale >= 1 ? scale * ScreenWidth / 4 : Math.floor(Math.min(width / 4, height / 3));
+    const small = window.innerWidth < ScreenWidth || window.innerHeight < ScreenHeight;
+    const unit = scale >= 1 && !small ? scale * ScreenWidth / 4
+                                      : Math.floor(Math.min(width / 4, height / 3));
     for (const element of [canvas, layer]) {
       element.style.width = `${(unit * 4) / ratio}px`;
       element.style.height = `${(unit * 3) / ratio}px`;
     }
-    layer.style.setProperty('--pixel', `${(unit * 4) / ratio / ScreenWidth}px`);
+    pixel = (unit * 4) / ratio / ScreenWidth;
+    layer.style.setProperty('--pixel', `${pixel}px`);
+    sizeText();
+  }
+
+  // The layer's lines at a legible size, each shrunk onto its glyphs on the picture: a character
+  // is glyph.width screen pixels wide with the letter spacing, glyph.height high.
+  function sizeText() {
+    const height = glyph.height * pixel;
+    const size = Math.max(LegibleSize, height);
+    layer.style.fontSize = `${size}px`;
+    layer.style.letterSpacing = `${glyph.width / glyph.height - advance}em`;
+    layer.style.setProperty('--shrink', String(height / size));
   }
 
   function textElement(tag, text) {
@@ -89,12 +110,13 @@ var VrkPage = (() => {
   }
 
   // A line of the screen's text at its place, in screen pixels (--pixel CSS pixels each). Its line
-  // break is what ends it in a copy: lines laid out apart are copied run together.
-  function textLine({ x, y, text, chosen }, tag) {
+  // break ends it in a selection's text: lines laid out apart run together there.
+  function textLine({ x, y, text, plain, chosen }, tag) {
     const line = textElement(tag, text);
     line.append(document.createElement('br'));
     line.style.left = `calc(${x} * var(--pixel))`;
     line.style.top = `calc(${y} * var(--pixel))`;
+    line.dataset.plain = plain;
     if (chosen) line.setAttribute('aria-current', 'true');
     return line;
   }
@@ -113,15 +135,70 @@ var VrkPage = (() => {
     return group;
   }
 
+  // What a reader hears of a new screen: its new lines in reading order, as one message, the
+  // chosen entry of a list with its place in it (screen readers say neither of aria-current).
+  function news(groups) {
+    const said = ({ list, lines }) => line =>
+      (list && line.chosen ? `${line.text}, selected, ${lines.indexOf(line) + 1} of ${lines.length}`
+                           : line.text);
+    return groups.flatMap(group => group.lines.filter(line => line.news).map(said(group)))
+      .join('\n');
+  }
+
+  // Says `message` in the live region: one new text, so that it is heard once, whole and in order.
+  function say(message) {
+    newsRegion.textContent = message;
+  }
+
+  // The selected text of the screen as a copy gives it: each line the selection holds whole as
+  // --text writes it (the chosen entry marked "> "), the selected part of any other, the groups'
+  // lines apart by a blank line. Empty when the selection holds none of the screen's text.
+  function copiedText(selection) {
+    const groups = [];
+    for (const group of layer.children) {
+      const lines = [...group.querySelectorAll('p, li')]
+        .filter(line => selection.containsNode(line, true))
+        .map(line => (selection.containsNode(line, false) ? line.dataset.plain
+                                                          : selectedPart(selection, line)));
+      if (lines.length > 0) groups.push(lines.join('\n'));
+    }
+    return groups.join('\n\n');
+  }
+
+  function selectedPart(selection, line) {
+    const whole = document.createRange();
+    whole.selectNodeContents(line);
+    let text = '';
+    for (let i = 0; i < selection.rangeCount; ++i) {
+      const range = selection.getRangeAt(i);
+      if (!range.intersectsNode(line)) continue;
+      const part = whole.cloneRange();
+      if (range.compareBoundaryPoints(Range.START_TO_START, whole) > 0) {
+        part.setStart(range.startContainer, range.startOffset);
+      }
+      if (range.compareBoundaryPoints(Range.END_TO_END, whole) < 0) {
+        part.setEnd(range.endContainer, range.endOffset);
+      }
+      text += part.toString();
+    }
+    return text;
+  }
+
   function useFile(file) {
     if (!file) return;
     dataRead.cancel();
     dataRead = startRead(signal => VrkDataFile.fromFile(file, signal));
     restart = true;
+    view.focus();
     input();
   }
 
+  // Keys typed on the page's controls are theirs, as are the keys that move the focus.
+  const programKey = event => !FocusKeys.has(event.code) &&
+    !(event.target instanceof Element && event.target.closest('button, input') !== null);
+
   addEventListener('keydown', event => {
+    if (!programKey(event)) return;
     if (event.code === 'F11') {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -139,10 +216,16 @@ var VrkPage = (() => {
     keyChange(event.code, true);
   });
   addEventListener('keyup', event => {
-    if (swallowed.delete(event.code) || ended()) return;
+    if (!programKey(event) || swallowed.delete(event.code) || ended()) return;
     keyChange(event.code, false);
   });
   addEventListener('dblclick', toggleFullscreen);
+  addEventListener('copy', event => {
+    const text = copiedText(window.getSelection());
+    if (text === '') return;
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  });
 
   // Touch: a swipe is a cursor key in its direction, the Esc button Esc; on the text screen a tap
   // starts again. (A tap on a page that takes all touches itself brings no click to rely on.)
@@ -183,6 +266,7 @@ var VrkPage = (() => {
 
   addEventListener('resize', fit);
   fit();
+  view.focus();  // before the page has loaded, so that a screen reader starts in the application
 
   return {
     wait(milliseconds, untilAnimationFrame, untilInput) {
@@ -234,11 +318,12 @@ var VrkPage = (() => {
     // read: laid over the canvas, and its news said in the live region.
     showText(json, readMilliseconds) {
       const start = performance.now();
-      const { characterWidth, characterHeight, groups, changes } = JSON.parse(json);
-      layer.style.fontSize = `calc(${characterHeight} * var(--pixel))`;
-      layer.style.letterSpacing = `${characterWidth / characterHeight - advance}em`;
+      const { characterWidth, characterHeight, groups } = JSON.parse(json);
+      glyph = { width: characterWidth, height: characterHeight };
+      sizeText();
       layer.replaceChildren(...groups.map(textGroup));
-      news.replaceChildren(...changes.map(text => textElement('p', text)));
+      const message = news(groups);
+      if (message !== '') say(message);
       performance.measure('vrk-text-read', { start: start - readMilliseconds, end: start });
       performance.measure('vrk-text-shown', { start });
     },
@@ -254,6 +339,7 @@ var VrkPage = (() => {
         delete body.dataset.exitStatus;
         textScreen.textContent = '';
         changes.length = 0;
+        view.focus();
       }
       if (state === 'running') markOnce('vrk-program-start', performance.now());
       // The frame the program waits on is on the page since the browser drew it.
@@ -265,6 +351,7 @@ var VrkPage = (() => {
       body.style.backgroundColor = '';
       const output = [text.replace(/\r/g, '').trimEnd(), missingCause].filter(Boolean).join('\n');
       textScreen.textContent = `${output}${output ? '\n\n' : ''}Press a key or tap to start again.`;
+      say(textScreen.textContent);
       body.dataset.exitStatus = String(status);
       body.dataset.state = 'ended';
     },
