@@ -143,7 +143,7 @@ var VrkDataFile = (() => {
 
   // The data file the page's own address names.
   const addressed = signal =>
-    fromAddress(new URLSearchParams(location.search).get('nfo') || 'VRK.NFO', signal);
+    fromAddress(new URLSearchParams(location.search).get('nfo') || VrkFacts.dataFileName, signal);
 
   return { addressed, fromFile };
 })();

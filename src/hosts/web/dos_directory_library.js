@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     find: function (path) {
       const name = UTF8ToString(path).replace(/^(\.\/)+/, '');
       if (name === '' || name === '.' || name === './') return 'directory';
-      return name === 'VRK.NFO' && DosDirectory.file !== null ? 'file' : null;
+      return name === VrkFacts.dataFileName && DosDirectory.file !== null ? 'file' : null;
     },
 
     stat: function (kind, buf) {
@@ -76,7 +76,7 @@ mergeInto(LibraryManager.library, {
     const stream = DosDirectory.open[fd];
     if (!stream) return -{{{ cDefine('EBADF') }}};
     if (!stream.isDirectory) return -{{{ cDefine('ENOTDIR') }}};
-    const names = DosDirectory.file === null ? ['.', '..'] : ['.', '..', 'VRK.NFO'];
+    const names = DosDirectory.file === null ? ['.', '..'] : ['.', '..', VrkFacts.dataFileName];
     const size = {{{ C_STRUCTS.dirent.__size__ }}};
     let written = 0;
     for (; stream.position < names.length && written + size <= count; ++stream.position) {

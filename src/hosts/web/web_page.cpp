@@ -9,7 +9,7 @@ int vrk_page_take_key(char* code, int size);
 int vrk_page_restart_requested();
 void vrk_page_load_data_file();
 void vrk_page_set_graphics(int graphics);
-void vrk_page_present(const uint32_t* pixels, uint32_t border);
+void vrk_page_present(const uint32_t* pixels, uint32_t bytes, uint32_t border);
 void vrk_page_show_text(const char* json, double readMilliseconds);
 void vrk_page_set_state(const char* state);
 void vrk_page_show_end(int status, const char* console);
@@ -41,7 +41,7 @@ void SetGraphics(bool graphics) {
 }
 
 void Present(std::span<const uint32_t> pixels, uint32_t border) {
-  vrk_page_present(pixels.data(), border);
+  vrk_page_present(pixels.data(), static_cast<uint32_t>(pixels.size_bytes()), border);
 }
 
 void ShowText(const std::string& json, double readMilliseconds) {

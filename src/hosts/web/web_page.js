@@ -3,8 +3,8 @@
 // fullscreen, the data file (read by data_file.js), and the state (document.body.dataset) that
 // people and tests can read. The web host reaches it through web_page_library.js.
 var VrkPage = (() => {
-  const ScreenWidth = 640;
-  const ScreenHeight = 480;
+  const ScreenWidth = VrkFacts.screenWidth;
+  const ScreenHeight = VrkFacts.screenHeight;
   const SwipeDistance = 30;  // CSS pixels a finger moves before a touch is a swipe, not a tap
   const LegibleSize = 12;  // CSS pixels: the least font size of the text layer's lines
   // Keys the browser keeps for itself even on a page that uses the keyboard.
@@ -15,6 +15,8 @@ var VrkPage = (() => {
   const body = document.body;
   const view = document.getElementById('view');  // the application that has the keys
   const canvas = document.getElementById('screen');
+  canvas.width = ScreenWidth;
+  canvas.height = ScreenHeight;
   const context = canvas.getContext('2d', { alpha: false });
   const textScreen = document.getElementById('text');
   const layer = document.getElementById('layer');

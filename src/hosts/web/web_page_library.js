@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
   vrk_page_set_graphics: function (graphics) {
     VrkPage.setGraphics(graphics !== 0);
   },
-  vrk_page_present: function (pixels, border) {
-    VrkPage.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4), border);
+  vrk_page_present: function (pixels, bytes, border) {
+    VrkPage.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, bytes), border);
   },
   vrk_page_show_text: function (json, readMilliseconds) {
     VrkPage.showText(UTF8ToString(json), readMilliseconds);
