@@ -17,13 +17,22 @@ grep -q "no window" "$work/err.txt" || fail "--host=sdl without a display: $(cat
 
 start_x 1280x1024
 
-# Every window the X server maps, from the start of the run to its end.
-xev -root -event substructure >"$work/xev.txt" 2>&1 &
+# Every window the X server maps, from the start of the run to its end: a property set on the
+# root window before and after it marks when xev is listening and when it has seen the run.
+xev -root -event substructure -event property >"$work/xev.txt" 2>&1 &
 xev_pid=$!
-sleep 0.3
+mark() {
+  for _ in $(seq 100); do
+    xprop -root -f VRK_MARK 8s -set VRK_MARK "$1"
+    [ "$(grep -c PropertyNotify "$work/xev.txt")" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "xev does not report the root window's events"
+}
+mark before 1
 status=0
 "$viewer" --machine=ega >"$work/out.txt" 2>"$work/err.txt" || status=$?
-sleep 0.3
+mark after "$(($(grep -c PropertyNotify "$work/xev.txt") + 1))"
 kill "$xev_pid"
 [ "$status" -eq 3 ] || fail "--machine=ega: status $status, expected 3"
 grep -qx "ERROR: no VGA card present" "$work/out.txt" "$work/err.txt" ||

@@ -38,9 +38,12 @@ for shot in vrk-info-0001.png vrk-info-0002.png; do
 done
 [ "$(grep -c " key$" "$work/frames.log")" -eq 2 ] || fail "F12 reached the program"
 
-# A held key repeats: Down held for a second walks through every topic to the last.
+# A held key repeats: Down held walks through every topic to the last.
 xdotool keydown Down
-sleep 1
+for _ in $(seq 100); do
+  [ "$(grep -c " key$" "$work/frames.log")" -ge 6 ] && break
+  sleep 0.05
+done
 xdotool keyup Down
 [ "$(grep -c " key$" "$work/frames.log")" -ge 6 ] || fail "a held Down did not repeat"
 expect_picture "$window" 1280x960+0+0 "$work/last-topic.png"
