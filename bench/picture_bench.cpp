@@ -12,7 +12,7 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "picture.h"
 #include "picture_logo.h"
 #include "quantiser.h"

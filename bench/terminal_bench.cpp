@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/screen_text.h"
+#include "hosts/screen_text/screen_text.h"
+#include "hosts/screen_text/text_recogniser.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
 #include "hosts/terminal/text_writer.h"
-#include "hosts/text_recogniser.h"
 #include "support/font_watching_run.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/key_script.h"
+#include "hosts/keys/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string list(reinterpret_cast<const char*>(data), size);

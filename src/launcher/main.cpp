@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/exit_status.h"
-#include "hosts/headless_host.h"
-#include "hosts/output_file.h"
-#include "hosts/recording_host.h"
+#include "hosts/files/output_file.h"
+#include "hosts/files/standard_output.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/recording/recording_host.h"
 #include "hosts/sdl/sdl_host.h"
-#include "hosts/standard_output.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/video/open_video_encoder.h"
 #include "launcher/dos_directory.h"

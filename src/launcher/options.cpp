@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "hosts/key_script.h"
+#include "hosts/keys/key_script.h"
 
 namespace vrk {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/result.h"
-#include "hosts/pc_key.h"
-#include "hosts/terminal_mode.h"
-#include "hosts/video_format.h"
+#include "hosts/keys/pc_key.h"
+#include "hosts/recording/video_format.h"
+#include "hosts/terminal/terminal_mode.h"
 #include "machine/settings.h"
 #include "machine/vga.h"
 

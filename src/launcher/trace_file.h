@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "hosts/output_file.h"
+#include "hosts/files/output_file.h"
 
 namespace vrk {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/key_script.h"
+#include "hosts/keys/key_script.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/topic_pages.h"
 #include "support/info_screen_rig.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hosts/dac_colour.h"
-#include "hosts/emulated_clock.h"
-#include "hosts/pc_key.h"
+#include "hosts/frames/dac_colour.h"
+#include "hosts/frames/emulated_clock.h"
+#include "hosts/keys/pc_key.h"
 
 namespace vrk::hosts {
 namespace {
@@ -28,7 +28,7 @@ TEST(PcKey, EscIsScanCodeOnePressedAndReleased) {
 TEST(EmulatedClock, ALateWaitHoldsTheClockAtItsDeadlineUntilTheNextWaitCatchesUp) {
   Nanoseconds real = 0;
   EmulatedClock clock([&real] { return real; });
-  real += 4 * Millisecond;  // the program ran late
+  real += 4 * Millisecond;                   // the program ran late
   const Nanoseconds deadline = Millisecond;  // long past in real time
 
   clock.StartWait(deadline);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/key_script.h"
+#include "hosts/keys/key_script.h"
 #include "support/test_data_file.h"
 #include "support/test_pc.h"
 

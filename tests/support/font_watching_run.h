@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/key_script.h"
-#include "hosts/font_watch.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/screen_text/font_watch.h"
 #include "test_pc.h"
 
 namespace vrk::test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "hosts/headless_host.h"
-#include "hosts/pc_key.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/keys/pc_key.h"
 #include "machine/fault.h"
 #include "machine/pc.h"
 #include "machine/settings.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gif_codec.h"
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/text_panel.h"
 #include "role_colours.h"

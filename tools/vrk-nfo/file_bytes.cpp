@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hosts/output_file.h"
+#include "hosts/files/output_file.h"
 
 namespace vrk::nfo {
 

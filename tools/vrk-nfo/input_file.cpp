@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "hosts/file_descriptor.h"
+#include "hosts/files/file_descriptor.h"
 
 namespace vrk::nfo {
 namespace {

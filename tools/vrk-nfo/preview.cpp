@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "common/exit_status.h"
-#include "hosts/headless_host.h"
-#include "hosts/key_script.h"
-#include "hosts/recording_host.h"
-#include "hosts/screenshot.h"
+#include "hosts/files/screenshot.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/recording/recording_host.h"
 #include "machine/fault.h"
 #include "resources/data_file.h"
 #include "run/memory_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "hosts/recording.h"
+#include "hosts/recording/recording.h"
 
 namespace vrk::nfo {
 

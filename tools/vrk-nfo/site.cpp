@@ -12,7 +12,7 @@
 #include "common/data_file_format.h"
 #include "common/result.h"
 #include "data_file_verdict.h"
-#include "hosts/output_file.h"
+#include "hosts/files/output_file.h"
 #include "input_file.h"
 #include "site_server.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "hosts/screenshot.h"
+#include "hosts/files/screenshot.h"
 #include "hosts/sdl/screenshot_file.h"
 #include "hosts/sdl/set1_scancodes.h"
 #include "hosts/video/open_video_encoder.h"

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "common/result.h"
-#include "hosts/emulated_clock.h"
-#include "hosts/frame_tracker.h"
-#include "hosts/recording.h"
-#include "hosts/screen_reader.h"
+#include "hosts/frames/emulated_clock.h"
+#include "hosts/frames/frame_tracker.h"
+#include "hosts/recording/recording.h"
+#include "hosts/recording/video_format.h"
+#include "hosts/screen_text/screen_reader.h"
 #include "hosts/sdl/frame_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/signal_watch.h"
-#include "hosts/video_format.h"
 #include "machine/host.h"
 
 namespace vrk::hosts {

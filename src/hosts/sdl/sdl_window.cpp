@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 
 namespace vrk::hosts {
 namespace {

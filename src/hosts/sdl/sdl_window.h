@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "hosts/frame_tracker.h"
+#include "hosts/frames/frame_tracker.h"
 #include "hosts/sdl/picture_fit.h"
 #include "machine/vga.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hosts/key_positions.h"
+#include "hosts/keys/key_positions.h"
 
 namespace vrk::hosts {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
-#include "hosts/pc_key.h"
+#include "hosts/keys/pc_key.h"
 
 namespace vrk::hosts {
 

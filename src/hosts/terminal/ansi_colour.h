@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 
 namespace vrk::hosts {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "hosts/terminal/picture_layout.h"
 
 namespace vrk::hosts {

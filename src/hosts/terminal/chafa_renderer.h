@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "hosts/terminal/picture_layout.h"
-#include "hosts/terminal_mode.h"
+#include "hosts/terminal/terminal_mode.h"
 
 namespace vrk::hosts {
 

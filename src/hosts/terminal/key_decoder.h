@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/pc_key.h"
+#include "hosts/keys/pc_key.h"
 
 namespace vrk::hosts {
 

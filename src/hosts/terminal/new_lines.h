@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hosts/screen_text.h"
+#include "hosts/screen_text/screen_text.h"
 
 namespace vrk::hosts {
 

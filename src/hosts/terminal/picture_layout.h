@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/terminal_mode.h"
+#include "hosts/terminal/terminal_mode.h"
 
 namespace vrk::hosts {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/new_lines.h"

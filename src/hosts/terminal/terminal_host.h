@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "common/result.h"
-#include "hosts/dac_colour.h"
-#include "hosts/emulated_clock.h"
-#include "hosts/frame_tracker.h"
-#include "hosts/screen_reader.h"
+#include "hosts/frames/dac_colour.h"
+#include "hosts/frames/emulated_clock.h"
+#include "hosts/frames/frame_tracker.h"
+#include "hosts/screen_text/screen_reader.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/resize_signal.h"
+#include "hosts/terminal/terminal_mode.h"
 #include "hosts/terminal/terminal_state.h"
-#include "hosts/terminal_mode.h"
 #include "machine/host.h"
 
 namespace vrk::hosts {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/terminal_mode.h"
+#include "hosts/terminal/terminal_mode.h"
 
 namespace vrk::hosts {
 

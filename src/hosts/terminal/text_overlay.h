@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/screen_text/text_recogniser.h"
 #include "hosts/terminal/picture_layout.h"
-#include "hosts/text_recogniser.h"
 
 namespace vrk::hosts {
 

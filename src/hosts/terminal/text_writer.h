@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/text_overlay.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/screen_size.h"
-#include "hosts/dac_colour.h"
+#include "hosts/frames/dac_colour.h"
 #include "hosts/video/memory_io.h"
 
 extern "C" {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "common/result.h"
-#include "hosts/video_encoder.h"
-#include "hosts/video_format.h"
+#include "hosts/recording/video_encoder.h"
+#include "hosts/recording/video_format.h"
 
 namespace vrk::hosts {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "hosts/video_encoder.h"
+#include "hosts/recording/video_encoder.h"
 
 namespace vrk::hosts {
 

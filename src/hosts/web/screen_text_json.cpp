@@ -7,7 +7,7 @@
 #include "common/data_file_format.h"
 #include "common/screen_size.h"
 #include "common/utf8.h"
-#include "hosts/text_recogniser.h"
+#include "hosts/screen_text/text_recogniser.h"
 
 namespace vrk::hosts {
 namespace {

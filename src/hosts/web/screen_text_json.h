@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/screen_text.h"
+#include "hosts/screen_text/screen_text.h"
 
 namespace vrk::hosts {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hosts/dac_colour.h"
-#include "hosts/key_positions.h"
+#include "hosts/frames/dac_colour.h"
+#include "hosts/keys/key_positions.h"
 #include "hosts/web/screen_text_json.h"
 #include "hosts/web/web_page.h"
 #include "machine/pc.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/emulated_clock.h"
-#include "hosts/frame_tracker.h"
-#include "hosts/screen_reader.h"
+#include "hosts/frames/emulated_clock.h"
+#include "hosts/frames/frame_tracker.h"
+#include "hosts/screen_text/screen_reader.h"
 #include "machine/host.h"
 
 namespace vrk::hosts {
