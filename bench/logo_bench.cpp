@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "console_font.h"
-#include "data_file_layout.h"
-#include "gif_logo.h"
+#include "data_file/console_font.h"
+#include "data_file/data_file_layout.h"
+#include "picture/gif_logo.h"
 #include "platform/platform.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"

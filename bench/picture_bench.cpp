@@ -13,9 +13,9 @@
 #include <vips/vips8>
 
 #include "hosts/frames/dac_colour.h"
-#include "picture.h"
-#include "picture_logo.h"
-#include "quantiser.h"
+#include "picture/picture.h"
+#include "picture/picture_logo.h"
+#include "picture/quantiser.h"
 #include "resources/logo_decoder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "data_file_check.h"
+#include "data_file/data_file_check.h"
 #include "resources/data_file.h"
 #include "resources/logo_decoder.h"
 #include "support/temporary_directory.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "data_file_check.h"
+#include "data_file/data_file_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vrk::nfo::CheckDataFile(std::span(data, size));

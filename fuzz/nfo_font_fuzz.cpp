@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console_font.h"
+#include "data_file/console_font.h"
 #include "support/temporary_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

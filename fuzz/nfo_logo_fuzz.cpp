@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/data_file_format.h"
-#include "data_file_check.h"
-#include "picture_logo.h"
+#include "data_file/data_file_check.h"
+#include "picture/picture_logo.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The loaders libvips marks untrusted (ImageMagick's, MATLAB's, ...) are not ours to fuzz.

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "gif_codec.h"
-#include "picture.h"
-#include "pixel_limit.h"
+#include "picture/gif_codec.h"
+#include "picture/picture.h"
+#include "picture/pixel_limit.h"
 #include "resources/logo_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

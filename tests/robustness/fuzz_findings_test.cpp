@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gif_logo.h"
+#include "picture/gif_logo.h"
 
 namespace {
 

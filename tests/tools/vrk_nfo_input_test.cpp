@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "gzip.h"
-#include "input_file.h"
+#include "io/gzip.h"
+#include "io/input_file.h"
 #include "vrk_nfo_fixture.h"
 
 namespace vrk::test {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "gif_codec.h"
 #include "hosts/frames/dac_colour.h"
 #include "infoscreen/screen_layout.h"
 #include "infoscreen/text_panel.h"
-#include "role_colours.h"
+#include "picture/gif_codec.h"
+#include "picture/role_colours.h"
 #include "support/indexed_png_reader.h"
 #include "support/run_binary.h"
 #include "vrk_nfo_fixture.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console_font.h"
-#include "data_file_check.h"
-#include "gif_logo.h"
+#include "data_file/console_font.h"
+#include "data_file/data_file_check.h"
+#include "data_file/screen_glyphs.h"
+#include "picture/gif_logo.h"
 #include "resources/logo_stream_builder.h"
-#include "screen_glyphs.h"
 #include "vrk_nfo_fixture.h"
 
 namespace vrk::test {

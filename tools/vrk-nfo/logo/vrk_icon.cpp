@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_codec.h"
+#include "picture/gif_codec.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "common/colour_table.h"
 #include "common/exit_status.h"
-#include "file_bytes.h"
-#include "gif_codec.h"
+#include "io/file_bytes.h"
+#include "picture/gif_codec.h"
+#include "picture/role_colours.h"
 #include "resources/logo_decoder.h"
-#include "role_colours.h"
 
 namespace {
 
