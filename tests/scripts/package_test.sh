@@ -18,7 +18,6 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 [ "$prefix" = /usr ] ||
   { echo "skipped: a Debian package needs a build configured with -DCMAKE_INSTALL_PREFIX=/usr"; exit 77; }
 
-work=$(mktemp -d)
 root=$work/root
 cleanup() {
   stop_serving
@@ -26,7 +25,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # The package.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -12,13 +12,6 @@ build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source/tests/scripts/site_session.sh"
 [ -f "$build/VRK.NFO" ] || { echo "no VRK.NFO in $build"; exit 77; }
-work=$(mktemp -d)
-cleanup() {
-  stop_serving
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # vrk-nfo takes the page's files from web/site/ beside itself.
 page=$work/bin/web/site

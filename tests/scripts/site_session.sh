@@ -1,10 +1,17 @@
 # shellcheck shell=bash
 # Shared by the tests that serve a site: serve runs a `vrk-nfo site ... --serve 0` command in a
 # process group of its own (setsid, so that every process it starts is in it) and waits for the
-# port it names; stop_serving ends that whole group. Call stop_serving from the script's exit trap.
+# port it names; stop_serving ends that whole group, as the exit trap set here does, which also
+# removes the test's folder, work.
 
 server_group=""
 port=""
+work=$(mktemp -d)
+trap 'stop_serving; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
 
 # serve LOG COMMAND...: sets port, or fails with what COMMAND said.
 serve() {

@@ -13,13 +13,6 @@ page=$build/web/site
 [ -f "$page/vrk-info.wasm" ] || { echo "no web page in $page"; exit 77; }
 [ -d "$source/tests/web/node_modules/puppeteer-core" ] || { echo "no npm packages"; exit 77; }
 nfo=$build/vrk-nfo
-work=$(mktemp -d)
-cleanup() {
-  stop_serving
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 status() { "$@" >/dev/null 2>&1 && echo 0 || echo $?; }
 
 # Serves DIR's site from DATA_FILE with --serve, and checks it in Chromium against the preview.
