@@ -13,7 +13,9 @@
 #include "hosts/dac_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
+#include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/new_lines.h"
+#include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/text_overlay.h"
@@ -33,8 +35,6 @@ constexpr std::chrono::milliseconds AnswerTimeout{1000};
 constexpr Nanoseconds EscTimeout =
     std::chrono::duration_cast<std::chrono::nanoseconds>(KeyDecoder::EscTimeout).count();
 constexpr char ClearScreen[] = "\x1b[0m\x1b[2J";
-// Each kitty picture is a new image: the one shown before goes first, its data freed with it.
-constexpr char DeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 
 TerminalSize ReadSize() {
   winsize window{};
@@ -95,6 +95,7 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
   graphics = videoMode == machine::VideoMode::graphics640x480;
   frames.Forget();
   shownRows.clear();
+  pictureShown = false;
   if (!graphics) {
     terminal.Restore();
     return;
@@ -174,24 +175,67 @@ bool TerminalHost::ScreenChanged(const machine::Pc& pc) const {
 void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const Vga& vga = pc.vga();
   if (needsLayout) Relayout();
+  const std::optional<ScreenRows> changed = frames.Changes(vga);
   const bool borderChanged = frames.BorderChanged(vga);
   frames.Shown(vga);
-  if (!layout) return;
+  if (!layout || !changed) return;
   const Palette palette = DacPalette(vga.Dac());
-
-  std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
-                                      ? DrawSymbols(vga.Screen(), palette)
-                                      : renderer->Render(ToRgba(vga.Screen(), palette));
-  std::string out = mode == TerminalMode::kitty ? DeleteKittyImages : "";
+  std::string out;
   if (borderChanged) {
     out += PaintBorder(*layout, size, palette[vga.Border()], mode != TerminalMode::colors256);
   }
+  if (mode == TerminalMode::kitty) {
+    out += DrawKitty(vga.Screen(), palette, *changed);
+  } else if (mode == TerminalMode::sixel) {
+    out += DrawSixel(vga.Screen(), palette, *changed);
+  } else {
+    out += DrawCells(vga.Screen(), palette);
+  }
+  WriteAll(Output, out);
+}
+
+// The image is placed once; after that only the rows that changed are sent.
+std::string TerminalHost::DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
+                                    ScreenRows changed) {
+  if (pictureShown) return KittyImage::Update(screen, palette, changed);
+  pictureShown = true;
+  // Smaller than the screen, the picture is scaled by the terminal.
+  const uint32_t columns =
+      layout->pixelWidth < ScreenWidth ? std::max(1u, layout->pixelWidth / layout->cellWidth) : 0;
+  return MoveTo(layout->top, layout->left) + KittyImage::Place(screen, palette, columns);
+}
+
+// A band of whole cells' rows around the rows that changed, over the picture shown.
+std::string TerminalHost::DrawSixel(std::span<const uint8_t> screen, const Palette& palette,
+                                    ScreenRows changed) {
+  const uint32_t width = layout->pixelWidth;
+  const uint32_t height = layout->pixelHeight;
+  std::vector<uint8_t> shrunk;
+  if (width != ScreenWidth || height != ScreenHeight) {
+    shrunk = ShrinkIndices(screen, width, height);
+    screen = shrunk;
+    changed = {changed.first * height / ScreenHeight,
+               (changed.end * height + ScreenHeight - 1) / ScreenHeight};
+  }
+  if (!pictureShown) changed = {0, height};
+  pictureShown = true;
+  const ScreenRows band = SixelBand(changed, layout->cellHeight, height);
+  return MoveTo(layout->top + band.first / layout->cellHeight, layout->left) +
+         SixelImage({screen, width}, palette, band);
+}
+
+// Character cells, or chafa's image: only the rows that differ from those shown.
+std::string TerminalHost::DrawCells(std::span<const uint8_t> screen, const Palette& palette) {
+  std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
+                                      ? DrawSymbols(screen, palette)
+                                      : renderer->Render(ToRgba(screen, palette));
+  std::string out;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < shownRows.size() && rows[i] == shownRows[i]) continue;
     out += MoveTo(layout->top + static_cast<uint32_t>(i), layout->left) + rows[i];
   }
-  WriteAll(Output, out);
   shownRows = std::move(rows);
+  return out;
 }
 
 // The picture with the screen's text written over it in real characters, found anew only where
@@ -213,11 +257,13 @@ void TerminalHost::Relayout() {
   needsLayout = false;
   size = ReadSize();
   layout = LayOutPicture(mode, size);
-  renderer = layout ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
+  const bool ownImage = mode == TerminalMode::kitty || mode == TerminalMode::sixel;
+  renderer = layout && !ownImage ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
   shownRows.clear();
+  pictureShown = false;
   frames.Forget();  // the screen is cleared, its border too
   std::string out = ClearScreen;
-  if (mode == TerminalMode::kitty) out += DeleteKittyImages;
+  if (mode == TerminalMode::kitty) out += KittyImage::Delete();
   if (!layout) out += TooSmallMessage(size);
   WriteAll(Output, out);
 }

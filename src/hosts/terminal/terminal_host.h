@@ -58,6 +58,11 @@ class TerminalHost : public machine::Host {
   bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
+  std::string DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
+                        ScreenRows changed);
+  std::string DrawSixel(std::span<const uint8_t> screen, const Palette& palette,
+                        ScreenRows changed);
+  std::string DrawCells(std::span<const uint8_t> screen, const Palette& palette);
   std::vector<std::string> DrawSymbols(std::span<const uint8_t> screen, const Palette& colours);
   void Relayout();
   void WriteNewLines(const machine::Pc& pc);
@@ -80,6 +85,7 @@ class TerminalHost : public machine::Host {
   // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
   FrameTracker frames;
   std::vector<std::string> shownRows;
+  bool pictureShown = false;  // an image the next frame can be drawn over
 };
 
 }  // namespace vrk::hosts
