@@ -86,8 +86,10 @@ class Link:
     def answer(self):
         data = bytes(self.carried)
         replies = b""
+        answered = 0
         for match in re.finditer(rb"\x1b\[c|\x1b\[5n|\x1b\]4;\d+;\?(?:\x07|\x1b\\)", data):
             query = match.group(0)
+            answered = match.end()
             if query == b"\x1b[c":
                 replies += self.answers
             elif query == b"\x1b[5n":
@@ -95,8 +97,10 @@ class Link:
             elif self.palette:
                 index = int(PALETTE_QUERY.match(query).group(1))
                 replies += b"\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\" % ((index,) + (0x8080,) * 3)
-        keep = max(data.rfind(b"\x1b"), len(data) - 64)
-        self.carried = bytearray(data[keep:]) if keep > 0 else bytearray(data)
+        # What may be the start of a query cut off by the link is kept for the next time.
+        data = data[answered:]
+        start = data.rfind(b"\x1b")
+        self.carried = bytearray(data[start:][:64] if start >= 0 else b"")
         if replies:
             os.write(self.master, replies)
 
@@ -127,15 +131,17 @@ def run(args):
         start = time.monotonic()
         if send:
             os.write(master, send)
+        link.last_carried = start
         alive = link.quiet(settle)
         figures[name] = link.total - before
+        # Until the last byte carried: what the phase showed has reached the far end.
         figures[name + "_seconds"] = round(link.last_carried - start, 3)
         if args.save:
             with open(os.path.join(args.save, name + ".out"), "wb") as out:
                 out.write(link.log[before:])
         return alive
 
-    phase("start", b"", 1.5)
+    phase("start", b"", 2.0)
     phase("key", b"\x1b[B", 1.0)
     phase("fade", b"\x1b", 1.5)
     # Whatever is still on its way, and the exit.

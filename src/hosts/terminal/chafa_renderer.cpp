@@ -58,6 +58,10 @@ ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
   chafa_canvas_config_set_canvas_mode(config, mode == TerminalMode::colors256
                                                   ? CHAFA_CANVAS_MODE_INDEXED_240
                                                   : CHAFA_CANVAS_MODE_TRUECOLOR);
+  // Colours of 256 matched by how they look, so that a coloured area keeps its hue.
+  if (mode == TerminalMode::colors256) {
+    chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
+  }
   if (mode == TerminalMode::sixel) {
     // A sixel image is placed by pixels, not cells: one cell of exactly the picture's size keeps
     // it at full resolution whatever the terminal's cells are.

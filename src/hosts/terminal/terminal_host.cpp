@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/new_lines.h"
+#include "hosts/terminal/palette_colours.h"
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
@@ -69,6 +71,7 @@ TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
 
 TerminalHost::~TerminalHost() {
   terminal.Restore();
+  if (!fallbackNote.empty()) std::fprintf(stderr, "%s\n", fallbackNote.c_str());
 }
 
 Nanoseconds TerminalHost::Now() {
@@ -102,8 +105,15 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
   }
   terminal.TakeOver(mode == TerminalMode::text ? TerminalState::Scope::inputOnly
                                                : TerminalState::Scope::fullScreen);
-  if (mode == TerminalMode::automatic) {
-    mode = ChooseMode(AskTerminal(Input, Output, AnswerTimeout), ReadEnvironment());
+  if (mode != TerminalMode::text && !answers) {
+    answers = AskTerminal(Input, Output, AnswerTimeout);
+    if (mode == TerminalMode::automatic) mode = ChooseMode(*answers, ReadEnvironment());
+    if (Lacks(*answers, mode)) {
+      const TerminalMode fallback = SymbolsMode(ReadEnvironment());
+      fallbackNote = "the terminal does not show " + std::string(TerminalModeName(mode)) +
+                     " pictures: drawn in " + TerminalModeName(fallback) + " symbols instead";
+      mode = fallback;
+    }
   }
   needsLayout = true;
 }
@@ -176,13 +186,24 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const Vga& vga = pc.vga();
   if (needsLayout) Relayout();
   const std::optional<ScreenRows> changed = frames.Changes(vga);
+  const bool onlyColours = frames.OnlyColoursChanged(vga);
   const bool borderChanged = frames.BorderChanged(vga);
   frames.Shown(vga);
   if (!layout || !changed) return;
   const Palette palette = DacPalette(vga.Dac());
   std::string out;
+  if (OwnPalette()) {
+    out += terminalPalette.Set(vga.Screen(), vga.Border(), palette);
+    terminal.PaletteChanged();
+    if (onlyColours) {
+      WriteAll(Output, out);
+      return;
+    }
+  }
   if (borderChanged) {
-    out += PaintBorder(*layout, size, palette[vga.Border()], mode != TerminalMode::colors256);
+    const std::string border = PaintBorder(*layout, size, palette[vga.Border()],
+                                           mode != TerminalMode::colors256 || OwnPalette());
+    out += OwnPalette() ? terminalPalette.ToIndices(border) : border;
   }
   if (mode == TerminalMode::kitty) {
     out += DrawKitty(vga.Screen(), palette, *changed);
@@ -229,6 +250,9 @@ std::string TerminalHost::DrawCells(std::span<const uint8_t> screen, const Palet
   std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
                                       ? DrawSymbols(screen, palette)
                                       : renderer->Render(ToRgba(screen, palette));
+  if (OwnPalette()) {
+    for (std::string& row : rows) row = terminalPalette.ToIndices(row);
+  }
   std::string out;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < shownRows.size() && rows[i] == shownRows[i]) continue;
@@ -248,7 +272,7 @@ std::vector<std::string> TerminalHost::DrawSymbols(std::span<const uint8_t> scre
   if (layout->textRows) rgba = StretchBands(rgba, picture.bands);
   std::vector<std::string> rows = renderer->Render(rgba);
   const std::vector<std::string> text =
-      WriteText(picture.text, *layout, colours, mode == TerminalMode::truecolor);
+      WriteText(picture.text, *layout, colours, mode == TerminalMode::truecolor || OwnPalette());
   for (size_t i = 0; i < rows.size() && i < text.size(); ++i) rows[i] += text[i];
   return rows;
 }
@@ -258,7 +282,10 @@ void TerminalHost::Relayout() {
   size = ReadSize();
   layout = LayOutPicture(mode, size);
   const bool ownImage = mode == TerminalMode::kitty || mode == TerminalMode::sixel;
-  renderer = layout && !ownImage ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
+  // In the screen's own palette, cells are drawn in direct colours and then given its indices.
+  const TerminalMode cells = OwnPalette() ? TerminalMode::truecolor : mode;
+  renderer = layout && !ownImage ? std::make_unique<ChafaRenderer>(cells, *layout) : nullptr;
+  terminalPalette.Forget();  // after a stop, the terminal was given its own back
   shownRows.clear();
   pictureShown = false;
   frames.Forget();  // the screen is cleared, its border too

@@ -14,8 +14,10 @@
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/palette_colours.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/resize_signal.h"
+#include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/terminal_state.h"
 #include "hosts/terminal_mode.h"
 #include "machine/host.h"
@@ -56,6 +58,8 @@ class TerminalHost : public machine::Host {
   bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
 
   bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
+  // Whether the terminal's palette is set to the screen's and cells use the screen's indices.
+  bool OwnPalette() const { return mode == TerminalMode::colors256 && answers && answers->palette; }
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
   std::string DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
@@ -74,6 +78,9 @@ class TerminalHost : public machine::Host {
   bool graphics = false;
   bool inputOpen = true;
   KeyDecoder decoder;
+  // What the terminal said at the start, asked once the screen is first drawn.
+  std::optional<TerminalAnswers> answers;
+  std::string fallbackNote;  // said on the way out: the mode asked for was not the one drawn
   machine::Nanoseconds lastInputAt = 0;
   uint64_t lastFrame = 0;
 
@@ -85,7 +92,8 @@ class TerminalHost : public machine::Host {
   // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
   FrameTracker frames;
   std::vector<std::string> shownRows;
-  bool pictureShown = false;  // an image the next frame can be drawn over
+  bool pictureShown = false;        // an image the next frame can be drawn over
+  TerminalPalette terminalPalette;  // what the terminal's palette was set to
 };
 
 }  // namespace vrk::hosts
