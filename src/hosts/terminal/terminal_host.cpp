@@ -70,7 +70,7 @@ TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
                : mode) {}
 
 TerminalHost::~TerminalHost() {
-  terminal.Restore();
+  GiveBack();
   if (!fallbackNote.empty()) std::fprintf(stderr, "%s\n", fallbackNote.c_str());
 }
 
@@ -100,13 +100,14 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
   shownRows.clear();
   pictureShown = false;
   if (!graphics) {
-    terminal.Restore();
+    GiveBack();
     return;
   }
   terminal.TakeOver(mode == TerminalMode::text ? TerminalState::Scope::inputOnly
                                                : TerminalState::Scope::fullScreen);
   if (mode != TerminalMode::text && !answers) {
     answers = AskTerminal(Input, Output, AnswerTimeout);
+    pace = LinkPace(answers->answered);
     if (mode == TerminalMode::automatic) mode = ChooseMode(*answers, ReadEnvironment());
     if (Lacks(*answers, mode)) {
       const TerminalMode fallback = SymbolsMode(ReadEnvironment());
@@ -126,8 +127,11 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const uint64_t frame = Vga::FrameAt(now);
     if (DrawsPicture() && frame != lastFrame) {
       lastFrame = frame;
-      // Behind time, the frame is left out: the next one shows the change.
-      if (clock.Lag() == 0 && ScreenChanged(pc)) DrawFrame(pc);
+      // Behind time, or while the last frame is on its way, the frame is left out: the next one
+      // shows the change.
+      if (clock.Lag() == 0 && ScreenChanged(pc) && pace.Ready(LinkPace::Clock::now())) {
+        DrawFrame(pc);
+      }
     }
     if (TakeEscTimeout(pc, now) && untilKey) return;
     if (deadline && now >= *deadline) return;
@@ -140,6 +144,20 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const bool readable = WaitForInput(wake ? std::optional(*wake - std::min(*wake, now)) : wake);
     if (readable && TakeInput(pc) && untilKey) return;
   }
+}
+
+void TerminalHost::GiveBack() {
+  const auto deadline = LinkPace::Clock::now() + AnswerTimeout;
+  while (inputOpen && pace.Waiting() && LinkPace::Clock::now() < deadline) {
+    pollfd in{Input, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(AnswerTimeout.count())) <= 0) break;
+    std::array<char, 256> buffer;
+    const ssize_t got = read(Input, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    std::string input(buffer.data(), static_cast<size_t>(got));
+    pace.TakeAnswers(input, LinkPace::Clock::now());
+  }
+  terminal.Restore();
 }
 
 bool TerminalHost::WaitForInput(std::optional<Nanoseconds> timeout) {
@@ -164,7 +182,10 @@ bool TerminalHost::TakeInput(machine::Pc& pc) {
     inputOpen = false;
     keys.push_back(EscKeystroke);
   } else {
-    keys = decoder.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
+    std::string input(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+    pace.TakeAnswers(input, LinkPace::Clock::now());
+    if (input.empty()) return false;
+    keys = decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
     lastInputAt = Now();
   }
   for (const KeyBytes& key : keys) Type(pc.keyboard(), key);
@@ -186,19 +207,34 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const Vga& vga = pc.vga();
   if (needsLayout) Relayout();
   const std::optional<ScreenRows> changed = frames.Changes(vga);
-  const bool onlyColours = frames.OnlyColoursChanged(vga);
   const bool borderChanged = frames.BorderChanged(vga);
+  if (!layout || !changed) {
+    frames.Shown(vga);
+    return;
+  }
+  // A frame that changes only colours, as a fade's steps, may be left out when the link is slow
+  // for it: what it would have changed is drawn from the frames after it.
+  const bool onlyColours = frames.OnlyColoursChanged(vga);
+  const std::vector<std::string> rowsBefore = shownRows;
+  const TerminalPalette paletteBefore = terminalPalette;
+  const std::string out = Draw(vga, *changed, borderChanged, onlyColours);
+  if (onlyColours && !pace.Fits(out.size())) {
+    shownRows = rowsBefore;
+    terminalPalette = paletteBefore;
+    return;
+  }
   frames.Shown(vga);
-  if (!layout || !changed) return;
+  if (OwnPalette()) terminal.PaletteChanged();
+  WriteAll(Output, out + std::string(pace.Sent(out.size(), LinkPace::Clock::now())));
+}
+
+std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderChanged,
+                               bool onlyColours) {
   const Palette palette = DacPalette(vga.Dac());
   std::string out;
   if (OwnPalette()) {
     out += terminalPalette.Set(vga.Screen(), vga.Border(), palette);
-    terminal.PaletteChanged();
-    if (onlyColours) {
-      WriteAll(Output, out);
-      return;
-    }
+    if (onlyColours) return out;
   }
   if (borderChanged) {
     const std::string border = PaintBorder(*layout, size, palette[vga.Border()],
@@ -206,13 +242,13 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
     out += OwnPalette() ? terminalPalette.ToIndices(border) : border;
   }
   if (mode == TerminalMode::kitty) {
-    out += DrawKitty(vga.Screen(), palette, *changed);
+    out += DrawKitty(vga.Screen(), palette, changed);
   } else if (mode == TerminalMode::sixel) {
-    out += DrawSixel(vga.Screen(), palette, *changed);
+    out += DrawSixel(vga.Screen(), palette, changed);
   } else {
     out += DrawCells(vga.Screen(), palette);
   }
-  WriteAll(Output, out);
+  return out;
 }
 
 // The image is placed once; after that only the rows that changed are sent.

@@ -14,6 +14,7 @@
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/link_pace.h"
 #include "hosts/terminal/palette_colours.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/resize_signal.h"
@@ -56,12 +57,18 @@ class TerminalHost : public machine::Host {
   // Decodes what the terminal sent; true when a key went to the keyboard.
   bool TakeInput(machine::Pc& pc);
   bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
+  // Puts the terminal back, once it has answered the last query: the answer must not reach the
+  // shell. Keys typed meanwhile are dropped, as the program has ended or left the screen.
+  void GiveBack();
 
   bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
   // Whether the terminal's palette is set to the screen's and cells use the screen's indices.
   bool OwnPalette() const { return mode == TerminalMode::colors256 && answers && answers->palette; }
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
+  // What the terminal is sent for a frame of `vga`.
+  std::string Draw(const machine::Vga& vga, ScreenRows changed, bool borderChanged,
+                   bool onlyColours);
   std::string DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
                         ScreenRows changed);
   std::string DrawSixel(std::span<const uint8_t> screen, const Palette& palette,
@@ -80,6 +87,7 @@ class TerminalHost : public machine::Host {
   KeyDecoder decoder;
   // What the terminal said at the start, asked once the screen is first drawn.
   std::optional<TerminalAnswers> answers;
+  LinkPace pace{false};
   std::string fallbackNote;  // said on the way out: the mode asked for was not the one drawn
   machine::Nanoseconds lastInputAt = 0;
   uint64_t lastFrame = 0;
