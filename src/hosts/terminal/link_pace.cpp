@@ -7,7 +7,7 @@ using namespace std::chrono_literals;
 
 // A frame that may be left out is sent when it takes the link at most this long: a fade then
 // keeps to its time, its later steps not waiting behind its earlier ones.
-constexpr std::chrono::duration<double> FrameBudget = 150ms;
+constexpr std::chrono::duration<double> FrameBudget = 250ms;
 // A frame this small says more about the link's delay than about its speed.
 constexpr size_t SmallestMeasured = 4096;
 // An answer that does not come in this long is not waited for any more (a terminal that has lost

@@ -17,6 +17,7 @@
 #include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/new_lines.h"
 #include "hosts/terminal/palette_colours.h"
+#include "hosts/terminal/same_colours.h"
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
@@ -242,9 +243,9 @@ std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderCh
     out += OwnPalette() ? terminalPalette.ToIndices(border) : border;
   }
   if (mode == TerminalMode::kitty) {
-    out += DrawKitty(vga.Screen(), palette, changed);
+    out += DrawKitty(MergeSameColours(vga.Screen(), palette), palette, changed);
   } else if (mode == TerminalMode::sixel) {
-    out += DrawSixel(vga.Screen(), palette, changed);
+    out += DrawSixel(MergeSameColours(vga.Screen(), palette), palette, changed);
   } else {
     out += DrawCells(vga.Screen(), palette);
   }
