@@ -87,8 +87,9 @@ ScreenRows SixelBand(ScreenRows changed, uint32_t cellHeight, uint32_t height) {
     return ScreenRows{first, first + sixels * SixelRows};
   };
   ScreenRows band = cover(changed.first / cellHeight * cellHeight);
-  // A band that would reach below the picture starts a cell higher, until its sixels fit.
-  while (band.end > height && band.first > 0)
+  // A band that would reach below the picture starts a cell higher, until its sixels fit; a
+  // picture that is not whole sixels tall ends in a part of one anyway.
+  while (band.end > height && band.first > 0 && height % SixelRows == 0)
     band = cover(band.first - std::min(band.first, cellHeight));
   band.end = std::min(band.end, height);
   return band;
