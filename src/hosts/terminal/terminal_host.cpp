@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "hosts/dac_colour.h"
+#include "hosts/terminal/ansi_colour.h"
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/kitty_image.h"
@@ -218,10 +219,12 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const bool onlyColours = frames.OnlyColoursChanged(vga);
   const std::vector<std::string> rowsBefore = shownRows;
   const TerminalPalette paletteBefore = terminalPalette;
+  const bool pictureBefore = pictureShown;
   const std::string out = Draw(vga, *changed, borderChanged, onlyColours);
   if (onlyColours && !pace.Fits(out.size())) {
     shownRows = rowsBefore;
     terminalPalette = paletteBefore;
+    pictureShown = pictureBefore;
     return;
   }
   frames.Shown(vga);
@@ -237,7 +240,13 @@ std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderCh
     out += terminalPalette.Set(vga.Screen(), vga.Border(), palette);
     if (onlyColours) return out;
   }
-  if (borderChanged) {
+  if (borderChanged && OwnImage()) {
+    // The whole screen in the border's colour, the cells under the picture too: those at its
+    // right and bottom edges are only partly covered by it. That takes the picture away.
+    out += ColourEscape(ColourLayer::background, palette[vga.Border()], true) + "\x1b[2J" +
+           ResetColours;
+    pictureShown = false;
+  } else if (borderChanged) {
     const std::string border = PaintBorder(*layout, size, palette[vga.Border()],
                                            mode != TerminalMode::colors256 || OwnPalette());
     out += OwnPalette() ? terminalPalette.ToIndices(border) : border;
@@ -318,10 +327,9 @@ void TerminalHost::Relayout() {
   needsLayout = false;
   size = ReadSize();
   layout = LayOutPicture(mode, size);
-  const bool ownImage = mode == TerminalMode::kitty || mode == TerminalMode::sixel;
   // In the screen's own palette, cells are drawn in direct colours and then given its indices.
   const TerminalMode cells = OwnPalette() ? TerminalMode::truecolor : mode;
-  renderer = layout && !ownImage ? std::make_unique<ChafaRenderer>(cells, *layout) : nullptr;
+  renderer = layout && !OwnImage() ? std::make_unique<ChafaRenderer>(cells, *layout) : nullptr;
   terminalPalette.Forget();  // after a stop, the terminal was given its own back
   shownRows.clear();
   pictureShown = false;

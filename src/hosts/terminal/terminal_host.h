@@ -62,6 +62,8 @@ class TerminalHost : public machine::Host {
   void GiveBack();
 
   bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
+  // Whether the picture is an image of our own making (else libchafa's cells or image).
+  bool OwnImage() const { return mode == TerminalMode::kitty || mode == TerminalMode::sixel; }
   // Whether the terminal's palette is set to the screen's and cells use the screen's indices.
   bool OwnPalette() const { return mode == TerminalMode::colors256 && answers && answers->palette; }
   bool ScreenChanged(const machine::Pc& pc) const;
