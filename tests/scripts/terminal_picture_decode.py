@@ -4,10 +4,11 @@ sixel mode, and compares it with a screenshot.
 
     terminal_picture_decode.py MODE SCREENSHOT.png OUTPUT...
 
-The outputs are read in order as one stream. Kitty: the image placed (a=T) and the frame edits
-over it (a=f), each payload a PNG. Sixel: every image at the row the cursor was moved to before
-it (cells of CELL_HEIGHT pixels, the first image's row the picture's top), with its colour
-registers. Exits 1 with a message when a pixel differs: kitty's must be the screenshot's exactly;
+The outputs are read in order as one stream; cells are CELL_HEIGHT pixels tall, and the row the
+cursor was moved to before the first image is the picture's top. Kitty: the whole image (id 1)
+and the patch over it (id 2) at the row the cursor was moved to before it, its pixel offset
+added, each payload a PNG. Sixel: every image at the row the cursor was moved to before it, with
+its colour registers. Exits 1 with a message when a pixel differs: kitty's must be the screenshot's exactly;
 sixel's must be within sixel's percentage rounding, and colours the screenshot tells apart must
 stay apart.
 """
@@ -22,24 +23,28 @@ CELL_HEIGHT = 16  # the pty's cells: 640 pixels over 40 rows
 
 
 def kitty(stream):
-    picture = None
-    payload, keys = b"", {}
-    for match in re.finditer(rb"\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\", stream):
-        command = dict(part.split(b"=", 1) for part in match.group(1).split(b",") if b"=" in part)
+    picture, top_row = None, None
+    row, payload, keys = 1, b"", {}
+    pattern = rb"\x1b\[(\d+);\d+H|\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\"
+    for match in re.finditer(pattern, stream):
+        if match.group(1):
+            row = int(match.group(1))
+            continue
+        command = dict(part.split(b"=", 1) for part in match.group(2).split(b",") if b"=" in part)
         if not payload and b"a" in command:
             keys = command
-        payload += match.group(2) or b""
+        payload += match.group(3) or b""
         if command.get(b"m") == b"1":
             continue
         data, payload = payload, b""
-        action = keys.get(b"a")
-        if action not in (b"T", b"f"):
+        if keys.get(b"a") != b"T":
             continue
         image = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
-        if action == b"T":
-            picture = image
-        else:
-            picture.paste(image, (int(keys.get(b"x", b"0")), int(keys.get(b"y", b"0"))))
+        if keys.get(b"i") == b"1":
+            picture, top_row = image, row
+        else:  # the patch, over the whole image
+            offset = int(keys.get(b"Y", b"0"))
+            picture.paste(image, (0, (row - top_row) * CELL_HEIGHT + offset))
     return picture
 
 

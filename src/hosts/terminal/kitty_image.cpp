@@ -10,7 +10,8 @@
 namespace vrk::hosts {
 namespace {
 
-constexpr char ImageId[] = "i=1";
+constexpr char WholeId[] = "i=1";
+constexpr char PatchId[] = "i=2";
 // The protocol takes at most 4096 bytes of payload in one escape sequence.
 constexpr size_t ChunkSize = 4096;
 
@@ -47,22 +48,22 @@ std::string Command(const std::string& keys, std::string_view data) {
 
 std::string KittyImage::Place(std::span<const uint8_t> screen, const Palette& colours,
                               uint32_t columns) {
-  std::string keys = std::string("a=T,q=2,C=1,f=100,") + ImageId + ",p=1";
+  std::string keys = std::string("a=T,q=2,C=1,f=100,") + WholeId + ",p=1";
   if (columns != 0) keys += ",c=" + std::to_string(columns);
   return Delete() + Command(keys, Png(screen, colours, ScreenRows{}));
 }
 
-std::string KittyImage::Update(std::span<const uint8_t> screen, const Palette& colours,
-                               ScreenRows rows) {
-  // The first frame's rectangle from (0, first) replaced, not blended with what it covers.
+std::string KittyImage::Patch(std::span<const uint8_t> screen, const Palette& colours,
+                              ScreenRows rows, uint32_t offset) {
+  // Sent anew under its id, the patch replaces the one before, its placement too.
   const std::string keys =
-      std::string("a=f,q=2,r=1,X=1,f=100,") + ImageId + ",x=0,y=" + std::to_string(rows.first) +
-      ",s=" + std::to_string(ScreenWidth) + ",v=" + std::to_string(rows.end - rows.first);
+      std::string("a=T,q=2,C=1,f=100,z=1,") + PatchId + ",p=1,Y=" + std::to_string(offset);
   return Command(keys, Png(screen, colours, rows));
 }
 
 std::string KittyImage::Delete() {
-  return std::string("\x1b_Ga=d,d=I,q=2,") + ImageId + "\x1b\\";
+  return std::string("\x1b_Ga=d,d=I,q=2,") + WholeId + "\x1b\\\x1b_Ga=d,d=I,q=2," + PatchId +
+         "\x1b\\";
 }
 
 }  // namespace vrk::hosts

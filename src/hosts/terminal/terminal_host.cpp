@@ -220,11 +220,13 @@ void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const std::vector<std::string> rowsBefore = shownRows;
   const TerminalPalette paletteBefore = terminalPalette;
   const bool pictureBefore = pictureShown;
+  const std::optional<ScreenRows> patchedBefore = patched;
   const std::string out = Draw(vga, *changed, borderChanged, onlyColours);
   if (onlyColours && !pace.Fits(out.size())) {
     shownRows = rowsBefore;
     terminalPalette = paletteBefore;
     pictureShown = pictureBefore;
+    patched = patchedBefore;
     return;
   }
   frames.Shown(vga);
@@ -261,14 +263,24 @@ std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderCh
   return out;
 }
 
-// The image is placed once; after that only the rows that changed are sent.
+// The whole image is placed once; after that the rows changed since are sent as a patch over it,
+// until they are most of the picture. Smaller than the screen, the picture is scaled by the
+// terminal and sent whole.
 std::string TerminalHost::DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
                                     ScreenRows changed) {
-  if (pictureShown) return KittyImage::Update(screen, palette, changed);
+  const bool scaled = layout->pixelWidth < ScreenWidth;
+  if (pictureShown && !scaled) {
+    patched = patched ? ScreenRows{std::min(patched->first, changed.first),
+                                   std::max(patched->end, changed.end)}
+                      : changed;
+    if (patched->end - patched->first <= ScreenHeight / 2) {
+      return MoveTo(layout->top + patched->first / layout->cellHeight, layout->left) +
+             KittyImage::Patch(screen, palette, *patched, patched->first % layout->cellHeight);
+    }
+  }
   pictureShown = true;
-  // Smaller than the screen, the picture is scaled by the terminal.
-  const uint32_t columns =
-      layout->pixelWidth < ScreenWidth ? std::max(1u, layout->pixelWidth / layout->cellWidth) : 0;
+  patched.reset();
+  const uint32_t columns = scaled ? std::max(1u, layout->pixelWidth / layout->cellWidth) : 0;
   return MoveTo(layout->top, layout->left) + KittyImage::Place(screen, palette, columns);
 }
 

@@ -102,8 +102,9 @@ class TerminalHost : public machine::Host {
   // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
   FrameTracker frames;
   std::vector<std::string> shownRows;
-  bool pictureShown = false;        // an image the next frame can be drawn over
-  TerminalPalette terminalPalette;  // what the terminal's palette was set to
+  bool pictureShown = false;          // an image the next frame can be drawn over
+  std::optional<ScreenRows> patched;  // kitty: the rows drawn over the whole image since
+  TerminalPalette terminalPalette;    // what the terminal's palette was set to
 };
 
 }  // namespace vrk::hosts
