@@ -129,9 +129,13 @@ def run(args):
     def phase(name, send, settle):
         before = link.total
         start = time.monotonic()
-        if send:
-            os.write(master, send)
-        link.last_carried = start
+        for count, key in enumerate(send):
+            if count:
+                end = time.monotonic() + args.gap
+                while time.monotonic() < end:
+                    link.pump(0.005)
+            os.write(master, key)
+        link.last_carried = time.monotonic()
         alive = link.quiet(settle)
         figures[name] = link.total - before
         # Until the last byte carried: what the phase showed has reached the far end.
@@ -141,9 +145,9 @@ def run(args):
                 out.write(link.log[before:])
         return alive
 
-    phase("start", b"", 2.0)
-    phase("key", b"\x1b[B", 1.0)
-    phase("fade", b"\x1b", 1.5)
+    phase("start", [], 2.0)
+    phase("key", [b"\x1b[B"] * args.presses, 1.0)
+    phase("fade", [b"\x1b"], 1.5)
     # Whatever is still on its way, and the exit.
     while link.pump(0.05):
         pass
@@ -161,6 +165,8 @@ def main():
     parser.add_argument("--buffer", type=int, default=0)
     parser.add_argument("--term", default="xterm-256color")
     parser.add_argument("--save", metavar="DIR")
+    parser.add_argument("--presses", type=int, default=1, help="Down presses in the key phase")
+    parser.add_argument("--gap", type=float, default=0.05, help="seconds between presses")
     run(parser.parse_args())
 
 
