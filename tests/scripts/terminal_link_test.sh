@@ -4,7 +4,7 @@
 # within the budget of the benchmark table in docs/performance.md with room to spare (a figure,
 # not a timing). The kitty and sixel pictures, rebuilt from those bytes, are the headless
 # screenshots' after the start and after Down: kitty exactly, sixel within its percentages with
-# every colour of the screen its own.
+# every colour of the screen its own. With the palette set, Esc ends in the terminal's own.
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/terminal_session.sh"
 skip_unless_screen_is_drawn
@@ -36,6 +36,10 @@ sixel xterm 80000 16000 0
 palette plain 25000 4000 320000
 truecolor plain 40000 5000 0
 TABLE
+
+# Esc gives the terminal its own palette back, after the fade's last palette.
+tail -c 12 "$work/palette/fade.out" | grep -q $'\e\\]104' ||
+  fail "the palette was not reset on the way out"
 
 for mode in kitty sixel; do
   /usr/bin/python3 "$decode" "$mode" "$work/start.png" "$work/$mode/start.out" ||
