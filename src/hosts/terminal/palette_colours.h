@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "hosts/dac_colour.h"
+#include "hosts/terminal/colour_indexer.h"
 
 namespace vrk::hosts {
 
@@ -21,9 +21,8 @@ class TerminalPalette {
   // The terminal holds its own palette again.
   void Forget() { set.reset(); }
 
-  // `cells` with every direct colour in its SGR sequences (38;2;r;g;b and 48;2;r;g;b) replaced by
-  // the index of the entry set that is nearest to it (38;5;n and 48;5;n).
-  std::string ToIndices(std::string_view cells) const;
+  // Draws direct colours in the entry set that is nearest to each; valid while the palette is.
+  ColourIndexer Indexer() const;
 
  private:
   Palette colours{};

@@ -14,6 +14,7 @@
 #include "hosts/dac_colour.h"
 #include "hosts/terminal/ansi_colour.h"
 #include "hosts/terminal/border.h"
+#include "hosts/terminal/colour_indexer.h"
 #include "hosts/terminal/cursor.h"
 #include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/new_lines.h"
@@ -251,7 +252,7 @@ std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderCh
   } else if (borderChanged) {
     const std::string border = PaintBorder(*layout, size, palette[vga.Border()],
                                            mode != TerminalMode::colors256 || OwnPalette());
-    out += OwnPalette() ? terminalPalette.ToIndices(border) : border;
+    out += OwnPalette() ? terminalPalette.Indexer().Index(border) : border;
   }
   if (mode == TerminalMode::kitty) {
     out += DrawKitty(MergeSameColours(vga.Screen(), palette), palette, changed);
@@ -308,8 +309,12 @@ std::string TerminalHost::DrawCells(std::span<const uint8_t> screen, const Palet
   std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
                                       ? DrawSymbols(screen, palette)
                                       : renderer->Render(ToRgba(screen, palette));
-  if (OwnPalette()) {
-    for (std::string& row : rows) row = terminalPalette.ToIndices(row);
+  if (mode == TerminalMode::colors256) {
+    // Drawn in direct colours, then given the screen's own indices in its palette, or else the
+    // 256 colours that look nearest.
+    ColourIndexer indexer =
+        OwnPalette() ? terminalPalette.Indexer() : ColourIndexer(NearestXterm256);
+    for (std::string& row : rows) row = indexer.Index(row);
   }
   std::string out;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -339,9 +344,7 @@ void TerminalHost::Relayout() {
   needsLayout = false;
   size = ReadSize();
   layout = LayOutPicture(mode, size);
-  // In the screen's own palette, cells are drawn in direct colours and then given its indices.
-  const TerminalMode cells = OwnPalette() ? TerminalMode::truecolor : mode;
-  renderer = layout && !OwnImage() ? std::make_unique<ChafaRenderer>(cells, *layout) : nullptr;
+  renderer = layout && !OwnImage() ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
   terminalPalette.Forget();  // after a stop, the terminal was given its own back
   shownRows.clear();
   pictureShown = false;

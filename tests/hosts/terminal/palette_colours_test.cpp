@@ -30,9 +30,11 @@ TEST(TerminalPalette, DirectColoursBecomeTheNearestEntrySet) {
   TerminalPalette palette;
   const std::vector<uint8_t> screen = {5, 9};
   palette.Set(screen, 5, colours);
-  EXPECT_EQ(palette.ToIndices("\x1b[0m\x1b[38;2;199;0;0;48;2;0;1;190mA\x1b[2K\x1b[3;4H"),
+  ColourIndexer indexer = palette.Indexer();
+  EXPECT_EQ(indexer.Index("\x1b[0m\x1b[38;2;199;0;0;48;2;0;1;190mA\x1b[2K\x1b[3;4H"),
             "\x1b[0m\x1b[38;5;5;48;5;9mA\x1b[2K\x1b[3;4H");
-  EXPECT_EQ(palette.ToIndices("\x1b[1;38;5;17m\x1b[38;2;1m"), "\x1b[1;38;5;17m\x1b[38;2;1m");
+  // Indexed colours, and a direct colour cut short, are left as they are.
+  EXPECT_EQ(indexer.Index("\x1b[1;38;5;17m\x1b[38;2;1m"), "\x1b[1;38;5;17m\x1b[38;2;1m");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SixelImage, ShrinkingKeepsTheScreensOwnIndices) {
   const std::vector<uint8_t> shrunk = ShrinkIndices(screen, 320, 240);
   ASSERT_EQ(shrunk.size(), 320u * 240);
   EXPECT_EQ(shrunk[0], 0);
-  EXPECT_EQ(shrunk[319], 212);  // column 638
+  EXPECT_EQ(shrunk[319], 212);             // column 638
   EXPECT_EQ(shrunk[320 * 239 + 100], 66);  // column 200
 }
 
