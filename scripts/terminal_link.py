@@ -104,13 +104,15 @@ class Link:
         if replies:
             os.write(self.master, replies)
 
-    def quiet(self, seconds, limit=60):
-        """Carries until nothing came for `seconds` and all is carried; false if the program ended."""
+    def quiet(self, seconds, since, limit=60):
+        """Carries until something came after `since` (the total then), then nothing for
+        `seconds`, and all is carried; false if the program ended."""
         end = time.monotonic() + limit
         while time.monotonic() < end:
             if not self.pump(0.01):
                 return False
-            if not self.pending and time.monotonic() - self.last_carried >= seconds:
+            idle = time.monotonic() - self.last_carried >= seconds
+            if not self.pending and self.total > since and idle:
                 return True
         return True
 
@@ -136,7 +138,7 @@ def run(args):
                     link.pump(0.005)
             os.write(master, key)
         link.last_carried = time.monotonic()
-        alive = link.quiet(settle)
+        alive = link.quiet(settle, before)
         figures[name] = link.total - before
         # Until the last byte carried: what the phase showed has reached the far end.
         figures[name + "_seconds"] = round(link.last_carried - start, 3)

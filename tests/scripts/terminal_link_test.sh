@@ -18,17 +18,17 @@ decode="$source_dir/tests/scripts/terminal_picture_decode.py"
 figure() { /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)[sys.argv[1]])' "$1"; }
 
 # mode, the terminal's answers, budgets in bytes for the start, a key and the fade (0: none).
-while read -r mode answers start key fade; do
+declare -A budget
+while read -r mode answers "budget[start]" "budget[key]" "budget[fade]"; do
   mkdir -p "$work/$mode"
   options=(--answers "$answers" --save "$work/$mode")
   [ "$mode" = palette ] && options+=(--palette)
   measured=$(/usr/bin/python3 "$link" "$vrk_info" "${mode/palette/256}" "${options[@]}")
   echo "$mode: $measured"
   for phase in start key fade; do
-    budget=${!phase}
     got=$(figure "$phase" <<<"$measured")
-    [ "$budget" = 0 ] || [ "$got" -le "$budget" ] ||
-      fail "$mode sends $got bytes for the $phase, more than $budget"
+    [ "${budget[$phase]}" = 0 ] || [ "$got" -le "${budget[$phase]}" ] ||
+      fail "$mode sends $got bytes for the $phase, more than ${budget[$phase]}"
   done
 done <<'TABLE'
 kitty kitty 60000 8000 0
