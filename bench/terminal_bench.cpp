@@ -1,6 +1,7 @@
 // What one frame costs the terminal host in each drawing mode: libchafa turning the 640 x 480
-// screen into cells or an image, and how many bytes the terminal is sent for it; and what finding
-// the screen's text and placing it in the cells costs.
+// screen into cells or an iTerm2 image, the host's own kitty and sixel coders, and how many bytes
+// the terminal is sent for it; and what finding the screen's text and placing it in the cells
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,8 +10,12 @@
 
 #include "hosts/screen_text/screen_text.h"
 #include "hosts/screen_text/text_recogniser.h"
+#include "hosts/terminal/ansi_colour.h"
 #include "hosts/terminal/chafa_renderer.h"
+#include "hosts/terminal/colour_indexer.h"
+#include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/text_overlay.h"
 #include "hosts/terminal/text_writer.h"
 #include "support/font_watching_run.h"
@@ -50,16 +55,68 @@ BENCHMARK_CAPTURE(Render, truecolor_80x30, vrk::hosts::TerminalMode::truecolor, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, truecolor_200x75, vrk::hosts::TerminalMode::truecolor, {200, 75, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, colors256_80x30, vrk::hosts::TerminalMode::colors256, {80, 31, 0, 0})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, sixel_640x480, vrk::hosts::TerminalMode::sixel, {100, 40, 8, 16})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Render, kitty_640x480, vrk::hosts::TerminalMode::kitty, {100, 40, 8, 16})
-    ->Unit(benchmark::kMillisecond);
+
+// 256 colours: the cells in direct colours, then each colour the one of xterm's 256 that looks
+// nearest, looked up once a frame.
+void Render256(benchmark::State& state) {
+  const std::vector<uint8_t> rgba = Picture();
+  const vrk::hosts::TerminalMode mode = vrk::hosts::TerminalMode::colors256;
+  vrk::hosts::ChafaRenderer renderer(mode, *vrk::hosts::LayOutPicture(mode, {80, 31, 0, 0}));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    vrk::hosts::ColourIndexer indexer(vrk::hosts::NearestXterm256);
+    bytes = 0;
+    for (const std::string& row : renderer.Render(rgba)) bytes += indexer.Index(row).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(Render256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, iterm2_640x480, vrk::hosts::TerminalMode::iterm2, {100, 40, 8, 16})
     ->Unit(benchmark::kMillisecond);
 
 using vrk::test::RunWatchingTheFont;
+
+// A palette of 256 distinct colours for the screen's indices.
+vrk::hosts::Palette DistinctColours() {
+  vrk::hosts::Palette colours{};
+  for (uint32_t i = 0; i < colours.size(); ++i) {
+    colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                  static_cast<uint8_t>(i * 7)};
+  }
+  return colours;
+}
+
+// The info page in the kitty and sixel modes, coded by the host itself: the whole screen, and
+// the rows Down changes (the menu and the panel).
+void KittyWhole(benchmark::State& state) {
+  const std::vector<uint8_t> screen = RunWatchingTheFont({}).screen;
+  const vrk::hosts::Palette colours = DistinctColours();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = vrk::hosts::KittyImage::Place(screen, colours, 0).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(KittyWhole)->Unit(benchmark::kMillisecond);
+
+void SixelWhole(benchmark::State& state) {
+  const std::vector<uint8_t> screen = RunWatchingTheFont({}).screen;
+  const vrk::hosts::Palette colours = DistinctColours();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = vrk::hosts::SixelImage({screen, 640}, colours, {0, 480}).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SixelWhole)->Unit(benchmark::kMillisecond);
+
+void SixelAfterAKey(benchmark::State& state) {
+  const std::vector<uint8_t> screen = RunWatchingTheFont({"down"}).screen;
+  const vrk::hosts::Palette colours = DistinctColours();
+  const vrk::hosts::ScreenRows band = vrk::hosts::SixelBand({224, 434}, 16, 480);
+  size_t bytes = 0;
+  for (auto _ : state) bytes = vrk::hosts::SixelImage({screen, 640}, colours, band).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SixelAfterAKey)->Unit(benchmark::kMillisecond);
 
 // The whole screen read afresh, as on the first frame.
 void RecogniseWholeScreen(benchmark::State& state) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The kitty and iTerm2 pictures carry the screen in full colour: decoded (base64, then raw RGBA or
-# the TIFF file inside, by ImageMagick), each is the headless host's screenshot after the same
-# keys, pixel for pixel. libchafa's scaler, even at 1:1, blends the columns beside the seams of its
-# 128-pixel strips a little, so colours may be off by a few levels there (under 5%).
+# The iTerm2 picture carries the screen in full colour: decoded (base64, then the TIFF file inside,
+# by ImageMagick), it is the headless host's screenshot after the same keys, pixel for pixel.
+# libchafa's scaler, even at 1:1, blends the columns beside the seams of its 128-pixel strips a
+# little, so colours may be off by a few levels there (under 5%). kitty's pictures are checked in
+# terminal_link_test.sh, on a terminal that answers as kitty does; tmux does not, so a forced kitty
+# mode falls back here.
 source "$(dirname "$0")/terminal_session.sh"
 skip_unless_screen_is_drawn
 
@@ -18,14 +20,14 @@ expect_screenshot() {
   [ "$different" = 0 ] || fail "$different pixels of $picture differ from the headless screenshot"
 }
 
-# kitty: the last "a=T" picture is announced in one command and sent in base64 chunks after it.
-draw_in_mode kitty $keys
-perl -0777 -ne 'my $last = rindex($_, "\e_Ga=T,f=32,s=640,v=480"); die "no picture\n" if $last < 0;
-  my $rest = substr($_, $last); $rest =~ s/^\e_G[^\e]*\e\\//;
-  while ($rest =~ /\G\e_Gm=(\d);([^\e]*)\e\\/gc) { print $2; last if $1 == 0 }' \
-  "$work/shown.out" | base64 -d >"$work/kitty.rgba" || fail "no kitty picture in the output"
-convert -size 640x480 -depth 8 "rgba:$work/kitty.rgba" "$work/kitty.png"
-expect_screenshot "$work/kitty.png"
+# kitty forced where the terminal's answers show none (tmux, which shows no kitty picture): the
+# picture in symbols instead, and a word on the way out.
+run_viewer "--host=terminal --terminal-mode=kitty"
+wait_for_picture
+tmx send-keys Escape
+expect_terminal_restored 0
+pane_text | grep -q "does not show kitty pictures: drawn in" ||
+  fail "the fallback was not said: $(pane_text)"
 
 # iTerm2: the last inline file, a TIFF in base64.
 draw_in_mode iterm2 $keys

@@ -25,6 +25,12 @@ bool FrameTracker::BorderChanged(const machine::Vga& vga) const {
   return !shown || DacColour(vga.Dac(), vga.Border()) != DacColour(dac, border);
 }
 
+bool FrameTracker::OnlyColoursChanged(const machine::Vga& vga) const {
+  const std::span<const uint8_t> now = vga.Screen();
+  return shown && vga.Border() == border && vga.Dac() != dac &&
+         std::equal(now.begin(), now.end(), screen.begin(), screen.end());
+}
+
 void FrameTracker::Shown(const machine::Vga& vga) {
   const std::span<const uint8_t> now = vga.Screen();
   screen.assign(now.begin(), now.end());

@@ -27,6 +27,8 @@ class FrameTracker {
   std::optional<ScreenRows> Changes(const machine::Vga& vga) const;
   // Whether the border's colour differs from the last frame's, or no frame is known.
   bool BorderChanged(const machine::Vga& vga) const;
+  // Whether the last frame is known and differs from the VGA only in the DAC's colours.
+  bool OnlyColoursChanged(const machine::Vga& vga) const;
 
   // A frame of the VGA as it is now has been shown.
   void Shown(const machine::Vga& vga);

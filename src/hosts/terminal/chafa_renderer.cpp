@@ -12,16 +12,7 @@ namespace {
 constexpr gfloat SymbolWorkFactor = 0.2F;
 
 ChafaPixelMode PixelMode(TerminalMode mode) {
-  switch (mode) {
-    case TerminalMode::kitty:
-      return CHAFA_PIXEL_MODE_KITTY;
-    case TerminalMode::sixel:
-      return CHAFA_PIXEL_MODE_SIXELS;
-    case TerminalMode::iterm2:
-      return CHAFA_PIXEL_MODE_ITERM2;
-    default:
-      return CHAFA_PIXEL_MODE_SYMBOLS;
-  }
+  return mode == TerminalMode::iterm2 ? CHAFA_PIXEL_MODE_ITERM2 : CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
 // The sequences of the terminal named by the environment, completed with chafa's fallbacks: a
@@ -55,22 +46,12 @@ ChafaRenderer::ChafaRenderer(TerminalMode mode, const PictureLayout& layout)
     : symbols(PixelMode(mode) == CHAFA_PIXEL_MODE_SYMBOLS), termInfo(OutputSequences()) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_pixel_mode(config, PixelMode(mode));
-  chafa_canvas_config_set_canvas_mode(config, mode == TerminalMode::colors256
-                                                  ? CHAFA_CANVAS_MODE_INDEXED_240
-                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
-  if (mode == TerminalMode::sixel) {
-    // A sixel image is placed by pixels, not cells: one cell of exactly the picture's size keeps
-    // it at full resolution whatever the terminal's cells are.
-    chafa_canvas_config_set_geometry(config, 1, 1);
-    chafa_canvas_config_set_cell_geometry(config, static_cast<gint>(layout.pixelWidth),
-                                          static_cast<gint>(layout.pixelHeight));
-  } else {
-    chafa_canvas_config_set_geometry(config, static_cast<gint>(layout.columns),
-                                     static_cast<gint>(layout.rows));
-    if (!symbols) {
-      chafa_canvas_config_set_cell_geometry(config, static_cast<gint>(layout.cellWidth),
-                                            static_cast<gint>(layout.cellHeight));
-    }
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_geometry(config, static_cast<gint>(layout.columns),
+                                   static_cast<gint>(layout.rows));
+  if (!symbols) {
+    chafa_canvas_config_set_cell_geometry(config, static_cast<gint>(layout.cellWidth),
+                                          static_cast<gint>(layout.cellHeight));
   }
   // Less searching for the best symbol of each cell: a frame of a large terminal then takes a
   // quarter of the time, so that a fade shows most of its steps, and looks nearly the same.

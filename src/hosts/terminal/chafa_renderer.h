@@ -14,11 +14,11 @@
 
 namespace vrk::hosts {
 
-// Turns a picture into what the terminal draws, with libchafa: character cells in direct or 256
-// colours, or one image in the kitty, sixel or iTerm2 protocol.
+// Turns a picture into what the terminal draws, with libchafa: character cells in direct colours
+// (made 256 colours by a ColourIndexer), or one image in the iTerm2 protocol.
 class ChafaRenderer {
  public:
-  // `mode` is a chosen one, never automatic.
+  // `mode` is iterm2 for the image, anything else for the cells.
   ChafaRenderer(TerminalMode mode, const PictureLayout& layout);
 
   // `rgba` is a picture 640 pixels wide, 4 bytes a pixel, stretched to the canvas. Returns one

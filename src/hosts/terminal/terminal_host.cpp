@@ -7,13 +7,20 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "hosts/frames/dac_colour.h"
+#include "hosts/terminal/ansi_colour.h"
 #include "hosts/terminal/border.h"
+#include "hosts/terminal/colour_indexer.h"
 #include "hosts/terminal/cursor.h"
+#include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/new_lines.h"
+#include "hosts/terminal/palette_colours.h"
+#include "hosts/terminal/same_colours.h"
+#include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/text_overlay.h"
@@ -33,8 +40,6 @@ constexpr std::chrono::milliseconds AnswerTimeout{1000};
 constexpr Nanoseconds EscTimeout =
     std::chrono::duration_cast<std::chrono::nanoseconds>(KeyDecoder::EscTimeout).count();
 constexpr char ClearScreen[] = "\x1b[0m\x1b[2J";
-// Each kitty picture is a new image: the one shown before goes first, its data freed with it.
-constexpr char DeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 
 TerminalSize ReadSize() {
   winsize window{};
@@ -68,7 +73,8 @@ TerminalHost::TerminalHost(OnlyThroughOpen, TerminalMode mode)
                : mode) {}
 
 TerminalHost::~TerminalHost() {
-  terminal.Restore();
+  GiveBack();
+  if (!fallbackNote.empty()) std::fprintf(stderr, "%s\n", fallbackNote.c_str());
 }
 
 Nanoseconds TerminalHost::Now() {
@@ -95,14 +101,23 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
   graphics = videoMode == machine::VideoMode::graphics640x480;
   frames.Forget();
   shownRows.clear();
+  pictureShown = false;
   if (!graphics) {
-    terminal.Restore();
+    GiveBack();
     return;
   }
   terminal.TakeOver(mode == TerminalMode::text ? TerminalState::Scope::inputOnly
                                                : TerminalState::Scope::fullScreen);
-  if (mode == TerminalMode::automatic) {
-    mode = ChooseMode(AskTerminal(Input, Output, AnswerTimeout), ReadEnvironment());
+  if (mode != TerminalMode::text && !answers) {
+    answers = AskTerminal(Input, Output, AnswerTimeout);
+    pace = LinkPace(answers->answered);
+    if (mode == TerminalMode::automatic) mode = ChooseMode(*answers, ReadEnvironment());
+    if (Lacks(*answers, mode)) {
+      const TerminalMode fallback = SymbolsMode(ReadEnvironment());
+      fallbackNote = "the terminal does not show " + std::string(TerminalModeName(mode)) +
+                     " pictures: drawn in " + TerminalModeName(fallback) + " symbols instead";
+      mode = fallback;
+    }
   }
   needsLayout = true;
 }
@@ -115,8 +130,11 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const uint64_t frame = Vga::FrameAt(now);
     if (DrawsPicture() && frame != lastFrame) {
       lastFrame = frame;
-      // Behind time, the frame is left out: the next one shows the change.
-      if (clock.Lag() == 0 && ScreenChanged(pc)) DrawFrame(pc);
+      // Behind time, or while the last frame is on its way, the frame is left out: the next one
+      // shows the change.
+      if (clock.Lag() == 0 && ScreenChanged(pc) && pace.Ready(LinkPace::Clock::now())) {
+        DrawFrame(pc);
+      }
     }
     if (TakeEscTimeout(pc, now) && untilKey) return;
     if (deadline && now >= *deadline) return;
@@ -129,6 +147,20 @@ void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, b
     const bool readable = WaitForInput(wake ? std::optional(*wake - std::min(*wake, now)) : wake);
     if (readable && TakeInput(pc) && untilKey) return;
   }
+}
+
+void TerminalHost::GiveBack() {
+  const auto deadline = LinkPace::Clock::now() + AnswerTimeout;
+  while (inputOpen && pace.Waiting() && LinkPace::Clock::now() < deadline) {
+    pollfd in{Input, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(AnswerTimeout.count())) <= 0) break;
+    std::array<char, 256> buffer;
+    const ssize_t got = read(Input, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    std::string input(buffer.data(), static_cast<size_t>(got));
+    pace.TakeAnswers(input, LinkPace::Clock::now());
+  }
+  terminal.Restore();
 }
 
 bool TerminalHost::WaitForInput(std::optional<Nanoseconds> timeout) {
@@ -153,7 +185,10 @@ bool TerminalHost::TakeInput(machine::Pc& pc) {
     inputOpen = false;
     keys.push_back(EscKeystroke);
   } else {
-    keys = decoder.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
+    std::string input(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+    pace.TakeAnswers(input, LinkPace::Clock::now());
+    if (input.empty()) return false;
+    keys = decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
     lastInputAt = Now();
   }
   for (const KeyBytes& key : keys) Type(pc.keyboard(), key);
@@ -174,24 +209,120 @@ bool TerminalHost::ScreenChanged(const machine::Pc& pc) const {
 void TerminalHost::DrawFrame(const machine::Pc& pc) {
   const Vga& vga = pc.vga();
   if (needsLayout) Relayout();
+  const std::optional<ScreenRows> changed = frames.Changes(vga);
   const bool borderChanged = frames.BorderChanged(vga);
-  frames.Shown(vga);
-  if (!layout) return;
-  const Palette palette = DacPalette(vga.Dac());
-
-  std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
-                                      ? DrawSymbols(vga.Screen(), palette)
-                                      : renderer->Render(ToRgba(vga.Screen(), palette));
-  std::string out = mode == TerminalMode::kitty ? DeleteKittyImages : "";
-  if (borderChanged) {
-    out += PaintBorder(*layout, size, palette[vga.Border()], mode != TerminalMode::colors256);
+  if (!layout || !changed) {
+    frames.Shown(vga);
+    return;
   }
+  // A frame that changes only colours, as a fade's steps, may be left out when the link is slow
+  // for it: what it would have changed is drawn from the frames after it.
+  const bool onlyColours = frames.OnlyColoursChanged(vga);
+  const std::vector<std::string> rowsBefore = shownRows;
+  const TerminalPalette paletteBefore = terminalPalette;
+  const bool pictureBefore = pictureShown;
+  const std::optional<ScreenRows> patchedBefore = patched;
+  const std::string out = Draw(vga, *changed, borderChanged, onlyColours);
+  if (onlyColours && !pace.Fits(out.size())) {
+    shownRows = rowsBefore;
+    terminalPalette = paletteBefore;
+    pictureShown = pictureBefore;
+    patched = patchedBefore;
+    return;
+  }
+  frames.Shown(vga);
+  if (OwnPalette()) terminal.PaletteChanged();
+  WriteAll(Output, out + std::string(pace.Sent(out.size(), LinkPace::Clock::now())));
+}
+
+std::string TerminalHost::Draw(const Vga& vga, ScreenRows changed, bool borderChanged,
+                               bool onlyColours) {
+  const Palette palette = DacPalette(vga.Dac());
+  std::string out;
+  if (OwnPalette()) {
+    out += terminalPalette.Set(vga.Screen(), vga.Border(), palette);
+    if (onlyColours) return out;
+  }
+  if (borderChanged && OwnImage()) {
+    // The whole screen in the border's colour, the cells under the picture too: those at its
+    // right and bottom edges are only partly covered by it. That takes the picture away.
+    out += ColourEscape(ColourLayer::background, palette[vga.Border()], true) + "\x1b[2J" +
+           ResetColours;
+    pictureShown = false;
+  } else if (borderChanged) {
+    const std::string border = PaintBorder(*layout, size, palette[vga.Border()],
+                                           mode != TerminalMode::colors256 || OwnPalette());
+    out += OwnPalette() ? terminalPalette.Indexer().Index(border) : border;
+  }
+  if (mode == TerminalMode::kitty) {
+    out += DrawKitty(MergeSameColours(vga.Screen(), palette), palette, changed);
+  } else if (mode == TerminalMode::sixel) {
+    out += DrawSixel(MergeSameColours(vga.Screen(), palette), palette, changed);
+  } else {
+    out += DrawCells(vga.Screen(), palette);
+  }
+  return out;
+}
+
+// The whole image is placed once; after that the rows changed since are sent as a patch over it,
+// until they are most of the picture. Smaller than the screen, the picture is scaled by the
+// terminal and sent whole.
+std::string TerminalHost::DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
+                                    ScreenRows changed) {
+  const bool scaled = layout->pixelWidth < ScreenWidth;
+  if (pictureShown && !scaled) {
+    patched = patched ? ScreenRows{std::min(patched->first, changed.first),
+                                   std::max(patched->end, changed.end)}
+                      : changed;
+    if (patched->end - patched->first <= ScreenHeight / 2) {
+      return MoveTo(layout->top + patched->first / layout->cellHeight, layout->left) +
+             KittyImage::Patch(screen, palette, *patched, patched->first % layout->cellHeight);
+    }
+  }
+  pictureShown = true;
+  patched.reset();
+  const uint32_t columns = scaled ? std::max(1u, layout->pixelWidth / layout->cellWidth) : 0;
+  return MoveTo(layout->top, layout->left) + KittyImage::Place(screen, palette, columns);
+}
+
+// A band of whole cells' rows around the rows that changed, over the picture shown.
+std::string TerminalHost::DrawSixel(std::span<const uint8_t> screen, const Palette& palette,
+                                    ScreenRows changed) {
+  const uint32_t width = layout->pixelWidth;
+  const uint32_t height = layout->pixelHeight;
+  std::vector<uint8_t> shrunk;
+  if (width != ScreenWidth || height != ScreenHeight) {
+    shrunk = ShrinkIndices(screen, width, height);
+    screen = shrunk;
+    changed = {changed.first * height / ScreenHeight,
+               (changed.end * height + ScreenHeight - 1) / ScreenHeight};
+  }
+  if (!pictureShown) changed = {0, height};
+  pictureShown = true;
+  const ScreenRows band = SixelBand(changed, layout->cellHeight, height);
+  return MoveTo(layout->top + band.first / layout->cellHeight, layout->left) +
+         SixelImage({screen, width}, palette, band);
+}
+
+// Character cells, or chafa's image: only the rows that differ from those shown.
+std::string TerminalHost::DrawCells(std::span<const uint8_t> screen, const Palette& palette) {
+  std::vector<std::string> rows = mode == TerminalMode::truecolor || mode == TerminalMode::colors256
+                                      ? DrawSymbols(screen, palette)
+                                      : renderer->Render(ToRgba(screen, palette));
+  if (mode == TerminalMode::colors256) {
+    // Drawn in direct colours, then given the screen's own indices in its palette, or else the
+    // 256 colours that look nearest.
+    ColourIndexer indexer =
+        OwnPalette() ? terminalPalette.Indexer() : ColourIndexer(NearestXterm256);
+    for (std::string& row : rows) row = indexer.Index(row);
+  }
+  std::string out;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < shownRows.size() && rows[i] == shownRows[i]) continue;
     out += MoveTo(layout->top + static_cast<uint32_t>(i), layout->left) + rows[i];
   }
-  WriteAll(Output, out);
   shownRows = std::move(rows);
+  return out;
 }
 
 // The picture with the screen's text written over it in real characters, found anew only where
@@ -204,7 +335,7 @@ std::vector<std::string> TerminalHost::DrawSymbols(std::span<const uint8_t> scre
   if (layout->textRows) rgba = StretchBands(rgba, picture.bands);
   std::vector<std::string> rows = renderer->Render(rgba);
   const std::vector<std::string> text =
-      WriteText(picture.text, *layout, colours, mode == TerminalMode::truecolor);
+      WriteText(picture.text, *layout, colours, mode == TerminalMode::truecolor || OwnPalette());
   for (size_t i = 0; i < rows.size() && i < text.size(); ++i) rows[i] += text[i];
   return rows;
 }
@@ -213,11 +344,13 @@ void TerminalHost::Relayout() {
   needsLayout = false;
   size = ReadSize();
   layout = LayOutPicture(mode, size);
-  renderer = layout ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
+  renderer = layout && !OwnImage() ? std::make_unique<ChafaRenderer>(mode, *layout) : nullptr;
+  terminalPalette.Forget();  // after a stop, the terminal was given its own back
   shownRows.clear();
+  pictureShown = false;
   frames.Forget();  // the screen is cleared, its border too
   std::string out = ClearScreen;
-  if (mode == TerminalMode::kitty) out += DeleteKittyImages;
+  if (mode == TerminalMode::kitty) out += KittyImage::Delete();
   if (!layout) out += TooSmallMessage(size);
   WriteAll(Output, out);
 }

@@ -14,9 +14,12 @@
 #include "hosts/terminal/border.h"
 #include "hosts/terminal/chafa_renderer.h"
 #include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/link_pace.h"
+#include "hosts/terminal/palette_colours.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/resize_signal.h"
 #include "hosts/terminal/terminal_mode.h"
+#include "hosts/terminal/terminal_query.h"
 #include "hosts/terminal/terminal_state.h"
 #include "machine/host.h"
 
@@ -54,10 +57,25 @@ class TerminalHost : public machine::Host {
   // Decodes what the terminal sent; true when a key went to the keyboard.
   bool TakeInput(machine::Pc& pc);
   bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
+  // Puts the terminal back, once it has answered the last query: the answer must not reach the
+  // shell. Keys typed meanwhile are dropped, as the program has ended or left the screen.
+  void GiveBack();
 
   bool DrawsPicture() const { return graphics && mode != TerminalMode::text; }
+  // Whether the picture is an image of our own making (else libchafa's cells or image).
+  bool OwnImage() const { return mode == TerminalMode::kitty || mode == TerminalMode::sixel; }
+  // Whether the terminal's palette is set to the screen's and cells use the screen's indices.
+  bool OwnPalette() const { return mode == TerminalMode::colors256 && answers && answers->palette; }
   bool ScreenChanged(const machine::Pc& pc) const;
   void DrawFrame(const machine::Pc& pc);
+  // What the terminal is sent for a frame of `vga`.
+  std::string Draw(const machine::Vga& vga, ScreenRows changed, bool borderChanged,
+                   bool onlyColours);
+  std::string DrawKitty(std::span<const uint8_t> screen, const Palette& palette,
+                        ScreenRows changed);
+  std::string DrawSixel(std::span<const uint8_t> screen, const Palette& palette,
+                        ScreenRows changed);
+  std::string DrawCells(std::span<const uint8_t> screen, const Palette& palette);
   std::vector<std::string> DrawSymbols(std::span<const uint8_t> screen, const Palette& colours);
   void Relayout();
   void WriteNewLines(const machine::Pc& pc);
@@ -69,6 +87,10 @@ class TerminalHost : public machine::Host {
   bool graphics = false;
   bool inputOpen = true;
   KeyDecoder decoder;
+  // What the terminal said at the start, asked once the screen is first drawn.
+  std::optional<TerminalAnswers> answers;
+  LinkPace pace{false};
+  std::string fallbackNote;  // said on the way out: the mode asked for was not the one drawn
   machine::Nanoseconds lastInputAt = 0;
   uint64_t lastFrame = 0;
 
@@ -80,6 +102,9 @@ class TerminalHost : public machine::Host {
   // What the terminal shows: the frame it was drawn from, and its rows as they were sent.
   FrameTracker frames;
   std::vector<std::string> shownRows;
+  bool pictureShown = false;          // an image the next frame can be drawn over
+  std::optional<ScreenRows> patched;  // kitty: the rows drawn over the whole image since
+  TerminalPalette terminalPalette;    // what the terminal's palette was set to
 };
 
 }  // namespace vrk::hosts

@@ -27,4 +27,11 @@ std::optional<TerminalMode> ParseTerminalMode(const std::string& name) {
   return {};
 }
 
+const char* TerminalModeName(TerminalMode mode) {
+  for (const auto& [text, named] : Names) {
+    if (named == mode) return text;
+  }
+  return "";
+}
+
 }  // namespace vrk::hosts

@@ -12,6 +12,8 @@ namespace vrk::hosts {
 enum class TerminalMode : uint8_t { automatic, kitty, sixel, iterm2, truecolor, colors256, text };
 
 std::optional<TerminalMode> ParseTerminalMode(const std::string& name);
+// The name ParseTerminalMode takes for `mode`.
+const char* TerminalModeName(TerminalMode mode);
 // The names ParseTerminalMode knows, for messages.
 extern const char* const TerminalModeNames;
 

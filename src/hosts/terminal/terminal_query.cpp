@@ -12,10 +12,12 @@
 namespace vrk::hosts {
 namespace {
 
-// A kitty graphics query for a 1x1 image (id 31) followed by primary device attributes: every
-// terminal answers the second, so its answer ends the wait; kitty answers the first before it.
-constexpr char Query[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+// A kitty graphics query for a 1x1 image (id 31) and a query of palette entry 0, followed by
+// primary device attributes: every terminal answers the last, so its answer ends the wait; a
+// terminal that knows the others answers them before it.
+constexpr char Query[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b]4;0;?\x1b\\\x1b[c";
 constexpr std::string_view KittyOk = "\x1b_Gi=31;OK";
+constexpr std::string_view PaletteEntry = "\x1b]4;0;";
 constexpr std::string_view AttributesStart = "\x1b[?";
 constexpr uint32_t SixelAttribute = 4;
 
@@ -48,6 +50,7 @@ bool Contains(const char* value, std::string_view part) {
 TerminalAnswers ParseAnswers(std::string_view received) {
   TerminalAnswers answers;
   answers.kitty = received.find(KittyOk) != std::string_view::npos;
+  answers.palette = received.find(PaletteEntry) != std::string_view::npos;
   const size_t start = received.find(AttributesStart);
   if (start == std::string_view::npos) return answers;
   const size_t end = AttributesEnd(received, start);
@@ -102,6 +105,16 @@ TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironmen
   if (answers.kitty || environment.kitty) return TerminalMode::kitty;
   if (environment.iterm2) return TerminalMode::iterm2;
   if (answers.sixel || environment.sixel) return TerminalMode::sixel;
+  return SymbolsMode(environment);
+}
+
+bool Lacks(const TerminalAnswers& answers, TerminalMode mode) {
+  if (!answers.answered) return false;  // nothing is known
+  return (mode == TerminalMode::kitty && !answers.kitty) ||
+         (mode == TerminalMode::sixel && !answers.sixel);
+}
+
+TerminalMode SymbolsMode(const TerminalEnvironment& environment) {
   return environment.directColour ? TerminalMode::truecolor : TerminalMode::colors256;
 }
 

@@ -13,6 +13,7 @@ struct TerminalAnswers {
   bool answered = false;  // it sent its device attributes
   bool sixel = false;     // ... and they include sixel graphics
   bool kitty = false;     // it accepted a kitty graphics query
+  bool palette = false;   // it told the colour of its palette's entry 0 (OSC 4)
 };
 
 // Reads the answers to the queries that AskTerminal sends, from everything the terminal sent.
@@ -38,5 +39,11 @@ bool TakesOnlyLines(const char* term);
 // The best the terminal offers: a graphics protocol (kitty, then iTerm2, then sixel) before
 // character cells, direct colour before 256 colours.
 TerminalMode ChooseMode(const TerminalAnswers& answers, const TerminalEnvironment& environment);
+
+// Whether the terminal's answers show that it cannot draw in the graphics protocol of `mode`.
+bool Lacks(const TerminalAnswers& answers, TerminalMode mode);
+
+// The best of the symbols modes, direct colour before 256 colours.
+TerminalMode SymbolsMode(const TerminalEnvironment& environment);
 
 }  // namespace vrk::hosts

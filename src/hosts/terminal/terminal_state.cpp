@@ -20,6 +20,7 @@ constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l\x1b[2J";
 // CAN and ST first: a signal may come in the middle of a picture, and the terminal must not
 // take what follows for more of it.
 constexpr std::string_view LeaveSequence = "\x18\x1b\\\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
+constexpr std::string_view ResetPalette = "\x1b]104\x1b\\";
 // A terminal that takes nothing in this time (stopped, or its reader gone) is given up on, so
 // that the way out never hangs on it.
 constexpr std::chrono::milliseconds WriteTimeout{300};
@@ -37,6 +38,7 @@ struct Saved {
   termios mode{};
   volatile sig_atomic_t takenOver = 0;
   volatile sig_atomic_t fullScreen = 0;
+  volatile sig_atomic_t paletteChanged = 0;
   // A byte is written to the second end each time the terminal is taken back after a stop.
   std::array<int, 2> resumed = {-1, -1};
   std::array<struct sigaction, FatalSignals.size()> previousFatal{};
@@ -95,6 +97,8 @@ void PutBack() {
   if (!saved.takenOver) return;
   saved.takenOver = 0;
   if (saved.fullScreen) WriteWithin(saved.output, LeaveSequence, WriteTimeout);
+  if (saved.paletteChanged) WriteWithin(saved.output, ResetPalette, WriteTimeout);
+  saved.paletteChanged = 0;
   tcsetattr(saved.input, TCSANOW, &saved.mode);
 }
 
@@ -226,6 +230,10 @@ void TerminalState::TakeOver(Scope scope) {
 void TerminalState::Restore() {
   const HeldSignals held;
   PutBack();
+}
+
+void TerminalState::PaletteChanged() {
+  saved.paletteChanged = 1;
 }
 
 int TerminalState::ResumedDescriptor() const {

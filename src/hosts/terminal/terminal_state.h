@@ -35,6 +35,9 @@ class TerminalState {
   void TakeOver(Scope scope = Scope::fullScreen);
   // Back to what was saved; harmless when already there.
   void Restore();
+  // The terminal's colour palette was changed: putting the terminal back resets it to the
+  // terminal's own (OSC 104).
+  void PaletteChanged();
 
   // Readable once the terminal was taken again after a stop: whatever it showed is gone.
   int ResumedDescriptor() const;

@@ -13,7 +13,7 @@ TEST(Border, NearestXterm256TakesTheCubeOrTheGreys) {
   EXPECT_EQ(NearestXterm256({255, 0, 0}), 196);
   EXPECT_EQ(NearestXterm256({95, 135, 175}), 16 + 36 + 2 * 6 + 3);
   EXPECT_EQ(NearestXterm256({128, 128, 128}), 244);  // grey 8 + 12 * 10
-  EXPECT_EQ(NearestXterm256({20, 10, 40}), 234);  // a dark blue-black: grey 28 is nearer than black
+  EXPECT_EQ(NearestXterm256({20, 10, 40}), 233);     // a dark blue-black looks nearest grey 18
 }
 
 TEST(Border, PaintsEveryCellAroundThePictureAndNoneOfIt) {

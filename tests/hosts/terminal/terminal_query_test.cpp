@@ -17,6 +17,19 @@ TEST(TerminalQuery, AnswersNameTheGraphicsOnOffer) {
   EXPECT_TRUE(kitty.answered);
   EXPECT_FALSE(ParseAnswers("\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c").kitty);
   EXPECT_FALSE(ParseAnswers("\x1b[?62;4").answered);  // not complete yet
+  EXPECT_TRUE(ParseAnswers("\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b[?62c").palette);
+  EXPECT_FALSE(plain.palette);
+}
+
+TEST(TerminalQuery, AForcedProtocolIsLackingOnlyWhereTheAnswersShowIt) {
+  const TerminalAnswers plain{.answered = true};
+  EXPECT_TRUE(Lacks(plain, TerminalMode::kitty));
+  EXPECT_TRUE(Lacks(plain, TerminalMode::sixel));
+  EXPECT_FALSE(Lacks({.answered = true, .kitty = true}, TerminalMode::kitty));
+  EXPECT_FALSE(Lacks({.answered = true, .sixel = true}, TerminalMode::sixel));
+  EXPECT_FALSE(Lacks({}, TerminalMode::kitty));      // no answer: nothing is known
+  EXPECT_FALSE(Lacks(plain, TerminalMode::iterm2));  // nothing asks for it
+  EXPECT_FALSE(Lacks(plain, TerminalMode::truecolor));
 }
 
 TEST(TerminalQuery, BestModeComesFirst) {

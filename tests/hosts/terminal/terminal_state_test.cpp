@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace vrk::hosts {
 namespace {
@@ -81,6 +82,38 @@ TEST(TerminalState, TakesOverAndPutsEverythingBack) {
   EXPECT_NE(terminal.Received().find("\x1b[?1049l"), std::string::npos);
 }
 
+// A palette set by the viewer is reset to the terminal's own on the way out, once, and only then.
+TEST(TerminalState, ResetsAPaletteItChangedOnEveryWayOut) {
+  constexpr std::string_view Reset = "\x1b]104\x1b\\";
+  PseudoTerminal terminal;
+  {
+    TerminalState state(terminal.viewer, terminal.viewer);
+    state.TakeOver();
+    state.Restore();
+    EXPECT_EQ(terminal.Received().find(Reset), std::string::npos);
+    state.TakeOver();
+    state.PaletteChanged();
+    state.Restore();
+    state.Restore();
+    const std::string left = terminal.Received();
+    EXPECT_NE(left.find(Reset), std::string::npos);
+    EXPECT_EQ(left.find(Reset), left.rfind(Reset));
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    TerminalState state(terminal.viewer, terminal.viewer);
+    state.TakeOver();
+    state.PaletteChanged();
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_NE(terminal.Received().find(Reset), std::string::npos) << "not reset on SIGTERM";
+}
+
 TEST(TerminalState, TakesOnlyTheInputWithoutWritingAByte) {
   PseudoTerminal terminal;
   const termios before = terminal.Mode();
@@ -109,6 +142,7 @@ TEST(TerminalState, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
     {
       TerminalState state(terminal.viewer, terminal.viewer);
       state.TakeOver();
+      state.PaletteChanged();
       raise(SIGTSTP);
       resumed = state.TakeResumed();
       raise(SIGSTOP);  // for the test to look at the terminal taken again
@@ -128,6 +162,7 @@ TEST(TerminalState, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
   const std::string stopped = terminal.Received();
   EXPECT_GT(stopped.rfind("\x1b[?1049l"), stopped.rfind("\x1b[?1049h"));
   EXPECT_GT(stopped.rfind("\x1b[?25h"), stopped.rfind("\x1b[?25l"));
+  EXPECT_NE(stopped.find("\x1b]104\x1b\\"), std::string::npos) << "the palette was not reset";
 
   kill(child, SIGCONT);
   status = waitFor();
