@@ -93,6 +93,16 @@ expect_terminal_restored() {
   pane_text | grep -q BEFORE-VIEWER || fail "the normal screen lost what it showed"
 }
 
+# Waits until the file $1 holds more than $2 bytes, something new drawn, for up to $3 tenths of a
+# second (default 100, then fails); with $3 given, a screen that does not change is no failure.
+wait_for_output_beyond() {
+  for _ in $(seq "${3:-100}"); do
+    [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -gt "$2" ] && return 0
+    sleep 0.1
+  done
+  [ -n "${3:-}" ] || fail "the viewer drew nothing more"
+}
+
 # Waits until the file $1 has had nothing new written to it for half a second.
 wait_for_quiet_output() {
   local previous=-1 size
@@ -107,15 +117,22 @@ wait_for_quiet_output() {
 
 # Runs the viewer in the forced drawing mode $1 with its output going to $work/$1.out, presses the
 # comma-separated keys $2 (as --keys names them) and Esc; $work/shown.out is the output up to Esc.
+# The first screen has come once more than the start-up query (a few dozen bytes; the viewer may
+# wait a second for the answer that a file never gives) is there, and each key's screen once the
+# output has grown (a key that changes nothing is given a second); each is whole once the output
+# stands still.
 draw_in_mode() {
-  local mode=$1 keys=$2 key
-  rm -f "$work/mode.after"
-  run_viewer "--host=terminal --terminal-mode=$mode > $work/$mode.out"
-  wait_for_quiet_output "$work/$mode.out"
+  local mode=$1 keys=$2 key out=$work/$1.out
+  rm -f "$work/mode.after" "$out"
+  run_viewer "--host=terminal --terminal-mode=$mode > $out"
+  wait_for_output_beyond "$out" 1000
+  wait_for_quiet_output "$out"
   for key in ${keys//,/ }; do
+    local before
+    before=$(stat -c %s "$out")
     tmx send-keys "${key^}"
-    sleep 0.2
-    wait_for_quiet_output "$work/$mode.out"
+    wait_for_output_beyond "$out" "$before" 10
+    wait_for_quiet_output "$out"
   done
   cp "$work/$mode.out" "$work/shown.out"
   tmx send-keys Escape

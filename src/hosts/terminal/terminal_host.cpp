@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "hosts/frames/dac_colour.h"
 #include "hosts/terminal/ansi_colour.h"
@@ -123,6 +124,11 @@ void TerminalHost::VideoModeChanged(machine::Pc&, machine::VideoMode videoMode) 
 }
 
 void TerminalHost::Serve(machine::Pc& pc, std::optional<Nanoseconds> deadline, bool untilKey) {
+  // Keys typed while the terminal was asked about itself come first.
+  if (answers && !answers->typed.empty() && FeedInput(pc, std::exchange(answers->typed, {})) &&
+      untilKey) {
+    return;
+  }
   while (true) {
     const Nanoseconds now = Now();
     if (resized.Take()) needsLayout = true;
@@ -179,18 +185,22 @@ bool TerminalHost::TakeInput(machine::Pc& pc) {
   std::array<uint8_t, 4096> buffer;
   const ssize_t got = read(Input, buffer.data(), buffer.size());
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  std::vector<KeyBytes> keys;
   if (got <= 0) {
     // The terminal is gone: nobody is left to read the screen.
     inputOpen = false;
-    keys.push_back(EscKeystroke);
-  } else {
-    std::string input(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-    pace.TakeAnswers(input, LinkPace::Clock::now());
-    if (input.empty()) return false;
-    keys = decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
-    lastInputAt = Now();
+    Type(pc.keyboard(), EscKeystroke);
+    return true;
   }
+  std::string input(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+  pace.TakeAnswers(input, LinkPace::Clock::now());
+  return FeedInput(pc, input);
+}
+
+bool TerminalHost::FeedInput(machine::Pc& pc, std::string_view input) {
+  if (input.empty()) return false;
+  const std::vector<KeyBytes> keys =
+      decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+  lastInputAt = Now();
   for (const KeyBytes& key : keys) Type(pc.keyboard(), key);
   return !keys.empty();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -56,6 +57,8 @@ class TerminalHost : public machine::Host {
   bool WaitForInput(std::optional<machine::Nanoseconds> timeout);
   // Decodes what the terminal sent; true when a key went to the keyboard.
   bool TakeInput(machine::Pc& pc);
+  // Hands what the terminal sent to the key decoder and the keys it makes to the keyboard.
+  bool FeedInput(machine::Pc& pc, std::string_view input);
   bool TakeEscTimeout(machine::Pc& pc, machine::Nanoseconds now);
   // Puts the terminal back, once it has answered the last query: the answer must not reach the
   // shell. Keys typed meanwhile are dropped, as the program has ended or left the screen.

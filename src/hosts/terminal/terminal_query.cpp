@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -61,6 +62,37 @@ TerminalAnswers ParseAnswers(std::string_view received) {
   return answers;
 }
 
+std::string TypedBesideAnswers(std::string_view received) {
+  // Each answer's start and the end that closes it ("" for a CSI: its final byte).
+  struct Kind {
+    std::string_view start;
+    std::string_view end;
+  };
+  constexpr std::array<Kind, 4> Answers = {
+      {{"\x1b[?", ""}, {"\x1b_", "\x1b\\"}, {"\x1b]", "\x1b\\"}, {"\x1b]", "\a"}}};
+  std::string typed;
+  size_t at = 0;
+  while (at < received.size()) {
+    size_t end = std::string_view::npos;
+    for (const Kind& kind : Answers) {
+      if (!received.substr(at).starts_with(kind.start)) continue;
+      const size_t from = at + kind.start.size();
+      const size_t found = kind.end.empty() ? received.find_first_not_of("0123456789;", from)
+                                            : received.find(kind.end, from);
+      const size_t closed = found == std::string_view::npos
+                                ? received.size()
+                                : found + std::max<size_t>(kind.end.size(), 1);
+      end = std::min(end, closed);
+    }
+    if (end == std::string_view::npos) {
+      typed += received[at++];
+    } else {
+      at = end;
+    }
+  }
+  return typed;
+}
+
 TerminalAnswers AskTerminal(int input, int output, std::chrono::milliseconds timeout) {
   if (write(output, Query, sizeof Query - 1) < 0) return {};
   using Clock = std::chrono::steady_clock;
@@ -79,7 +111,9 @@ TerminalAnswers AskTerminal(int input, int output, std::chrono::milliseconds tim
     if (got <= 0) break;
     received.append(buffer.data(), static_cast<size_t>(got));
   }
-  return ParseAnswers(received);
+  TerminalAnswers answers = ParseAnswers(received);
+  answers.typed = TypedBesideAnswers(received);
+  return answers;
 }
 
 TerminalEnvironment ReadEnvironment() {

@@ -14,10 +14,15 @@ struct TerminalAnswers {
   bool sixel = false;     // ... and they include sixel graphics
   bool kitty = false;     // it accepted a kitty graphics query
   bool palette = false;   // it told the colour of its palette's entry 0 (OSC 4)
+  std::string typed{};    // what else came meanwhile: keys the user typed, for the program
 };
 
 // Reads the answers to the queries that AskTerminal sends, from everything the terminal sent.
 TerminalAnswers ParseAnswers(std::string_view received);
+
+// What the terminal sent besides its answers (device attributes, APC and OSC strings): the keys
+// typed while it was asked. An answer cut short by the wait's end is dropped with what follows.
+std::string TypedBesideAnswers(std::string_view received);
 
 // Asks the terminal on `input`/`output` (in raw mode) for its graphics, waiting at most `timeout`
 // for a terminal that does not answer.

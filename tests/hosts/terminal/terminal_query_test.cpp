@@ -21,6 +21,20 @@ TEST(TerminalQuery, AnswersNameTheGraphicsOnOffer) {
   EXPECT_FALSE(plain.palette);
 }
 
+TEST(TerminalQuery, KeysTypedAmongTheAnswersAreKept) {
+  const struct {
+    const char* received;
+    const char* typed;
+  } cases[] = {
+      {"\x1b[B\x1b[?62;4c", "\x1b[B"},                           // Down before the answer
+      {"\x1b_Gi=31;OK\x1b\\\x1b[A\x1b[?62c\x1b", "\x1b[A\x1b"},  // Up between, Esc after
+      {"\x1b]4;0;rgb:0/0/0\a\x1b]4;0;rgb:0/0/0\x1b\\x", "x"},    // both ends of an OSC
+      {"\x1b[?62;4", ""},                                        // an answer cut short
+      {"\x1b_Gi=31;O", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypedBesideAnswers(c.received), c.typed) << c.received;
+}
+
 TEST(TerminalQuery, AForcedProtocolIsLackingOnlyWhereTheAnswersShowIt) {
   const TerminalAnswers plain{.answered = true};
   EXPECT_TRUE(Lacks(plain, TerminalMode::kitty));
