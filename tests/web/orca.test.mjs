@@ -153,6 +153,16 @@ async function pageAt(browser, url) {
   assert.fail(`no tab shows ${url}`);
 }
 
+// The browser `name`, opened on the page's address, with a profile of its own for each attempt.
+function launchAt(name, folder, attempt) {
+  const { executablePath, args } = Browsers[name];
+  return puppeteer.launch({
+    browser: name, executablePath, args: [...args, `${site.origin}/`], headless: false,
+    defaultViewport: null, userDataDir: join(folder, `profile-${attempt}`),
+    env: { ...process.env, GNOME_ACCESSIBILITY: '1' },
+  });
+}
+
 // Types `key` on the X display, to the window with the focus, as a keyboard does.
 const type = key => execFileSync('xdotool', ['key', key]);
 
@@ -164,22 +174,27 @@ for (const name of Object.keys(Browsers)) {
       const speech = await startSpeech(join(folder, 'speech'));
       const log = join(folder, 'orca.log');
       const orca = await startOrca(folder, log);
-      // Opened with the page's address, as a link from elsewhere opens it: the page has the focus.
-      const { executablePath, args } = Browsers[name];
-      const browser = await puppeteer.launch({
-        browser: name, executablePath, args: [...args, `${site.origin}/`], headless: false,
-        defaultViewport: null, userDataDir: join(folder, 'profile'),
-        env: { ...process.env, GNOME_ACCESSIBILITY: '1' },
-      });
+      const speechLog = new SpeechLog(log);
+      const { first, steps } = expectedMessages();
+      let browser = null;
       try {
-        const page = await pageAt(browser, `${site.origin}/`);
-        const speechLog = new SpeechLog(log);
-        const { first, steps } = expectedMessages();
-        await waitForState(page, 'waiting');
-        // The window has the keyboard; Orca has what it says of the page's start.
-        execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', 'Vorkel',
-                                 'windowfocus', '--sync']);
-        const start = await speechLog.until(spoken(first));
+        // Opened with the page's address, as a link from elsewhere opens it: the page has the
+        // focus. Under Xvfb, with no window manager, Firefox's window now and then becomes the
+        // active one only after the page took the focus, and Orca, which follows the active
+        // window, then never enters the page (it says neither its landmarks nor "Focus mode",
+        // and no key reaches the page). A person's click on the window mends that; here the
+        // browser is opened again, at most twice more.
+        let page = null;
+        let start = [];
+        for (let attempt = 1; attempt <= 3 && !start.includes('Focus mode'); ++attempt) {
+          if (browser) await browser.close();
+          browser = await launchAt(name, folder, attempt);
+          page = await pageAt(browser, `${site.origin}/`);
+          await waitForState(page, 'waiting');
+          execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', 'Vorkel',
+                                   'windowfocus', '--sync']);
+          start = await speechLog.until(spoken(first));
+        }
         assert.ok(start.includes('Focus mode'), `no focus mode at the start: ${JSON.stringify(start)}`);
         assert.ok(!start.includes('Browse mode'), JSON.stringify(start));
         await sleep(Quiet);
@@ -199,7 +214,7 @@ for (const name of Object.keys(Browsers)) {
         assert.deepEqual(speechLog.rest(), [], 'the first screen again is said once');
       } finally {
         for (const message of new SpeechLog(log).messages()) t.diagnostic(`Orca said: ${message}`);
-        await browser.close();
+        if (browser) await browser.close();
         orca.stop();
         speech.stop();
       }
