@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_state.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,8 +32,11 @@ constexpr std::array<int, 10> FatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
 constexpr std::array<int, 3> StopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Shared with the signal handlers, which may only use what is safe there: write, poll,
-// clock_gettime, tcsetattr, sigaction, sigprocmask and raise.
+// clock_gettime, tcsetattr, sigaction, sigprocmask, raise, pthread_self and pthread_kill.
 struct Saved {
+  // The thread that draws: a stop is handled there, so that no frame goes on being written
+  // after the terminal was put back (a signal for the process may go to any of its threads).
+  pthread_t drawing{};
   int input = -1;
   int output = -1;
   termios mode{};
@@ -141,6 +145,11 @@ void StopBy(int signal) {
 // is continued; the host learns of that through the resume pipe, to draw the screen whole.
 void Suspend(int signal) {
   const int savedErrno = errno;
+  if (!pthread_equal(pthread_self(), saved.drawing)) {
+    pthread_kill(saved.drawing, signal);
+    errno = savedErrno;
+    return;
+  }
   const bool wasTakenOver = saved.takenOver;
   PutBack();
   StopBy(signal);
@@ -199,6 +208,7 @@ TerminalState::TerminalState(int input, int output) {
     ready = Error{std::string("cannot make a pipe: ") + std::strerror(errno)};
     return;
   }
+  saved.drawing = pthread_self();
   saved.input = input;
   saved.output = output;
   struct sigaction fatal {};
