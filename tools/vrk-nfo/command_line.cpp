@@ -24,7 +24,7 @@ std::optional<std::string> Arguments::Option(const std::string& name) const {
 }
 
 Result<Arguments> ParseArguments(const std::vector<std::string>& args,
-                                 std::span<const OptionSpec> known) {
+                                 std::span<const KnownOption> known) {
   Arguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     if (!IsOption(args[i])) {
@@ -33,17 +33,18 @@ Result<Arguments> ParseArguments(const std::vector<std::string>& args,
     }
     const size_t equals = args[i].find('=');
     const std::string name = args[i].substr(0, equals);
-    const auto spec = std::find_if(known.begin(), known.end(),
-                                   [&](const OptionSpec& option) { return name == option.name; });
-    if (spec == known.end()) return Error{"unknown option " + name};
+    const auto option = std::find_if(known.begin(), known.end(),
+                                     [&](const KnownOption& each) { return name == each.name; });
+    if (option == known.end()) return Error{"unknown option " + name};
     std::string value;
     if (equals != std::string::npos) {
-      if (spec->takes == Takes::nothing) return Error{"option " + name + " takes no value"};
+      if (option->takes == Takes::nothing) return Error{"option " + name + " takes no value"};
       value = args[i].substr(equals + 1);
-    } else if (spec->takes == Takes::value) {
+    } else if (option->takes == Takes::value) {
       if (i + 1 == args.size()) return Error{"option " + name + " needs a value"};
       value = args[++i];
-    } else if (spec->takes == Takes::optionalPort && i + 1 < args.size() && IsNumber(args[i + 1])) {
+    } else if (option->takes == Takes::optionalPort && i + 1 < args.size() &&
+               IsNumber(args[i + 1])) {
       value = args[++i];
     }
     parsed.options.emplace_back(name, value);

@@ -19,7 +19,7 @@ enum class Takes : uint8_t {
   optionalPort,  // --name alone, --name=VALUE, or --name followed by a number
 };
 
-struct OptionSpec {
+struct KnownOption {
   const char* name;
   Takes takes = Takes::value;
 };
@@ -36,7 +36,7 @@ struct Arguments {
 
 // The arguments after a command's name, with the options it knows; any other is an error.
 Result<Arguments> ParseArguments(const std::vector<std::string>& args,
-                                 std::span<const OptionSpec> known);
+                                 std::span<const KnownOption> known);
 
 // "vrk-nfo: MESSAGE" and the pointer to --help on standard error; the usage status.
 int Usage(const std::string& message);

@@ -255,7 +255,7 @@ int PreviewCommand(const Arguments& args) {
 // Each command with the options it takes.
 struct Command {
   const char* name;
-  std::vector<OptionSpec> options;
+  std::vector<KnownOption> options;
   int (*run)(const Arguments&);
 };
 const std::vector<Command> Commands = {
