@@ -26,7 +26,8 @@ var VrkPage = (() => {
   let wakeOnInput = null;
   let restart = false;
   let missingCause = '';  // why the last run found no data file
-  let glyph = { width: 9, height: 16 };  // a character's box on the screen, in screen pixels
+  // A character's box on the screen, in screen pixels.
+  let glyph = { width: VrkFacts.glyphPitch, height: VrkFacts.glyphHeight };
   let pixel = 1;  // CSS pixels a screen pixel
 
   // The data file for the next run, read or being read: the one the user chose last, else the one
