@@ -25,6 +25,8 @@ constexpr std::string_view ResetPalette = "\x1b]104\x1b\\";
 // A terminal that takes nothing in this time (stopped, or its reader gone) is given up on, so
 // that the way out never hangs on it.
 constexpr std::chrono::milliseconds WriteTimeout{300};
+// A stop is no hurry: the terminal is given this long to take the leave sequence.
+constexpr std::chrono::milliseconds StopWriteTimeout{3000};
 
 constexpr std::array<int, 10> FatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                               SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
@@ -96,12 +98,12 @@ void TakeBack() {
   if (saved.fullScreen) WriteWithin(saved.output, EnterSequence, WriteTimeout);
 }
 
-// Never waits long for the terminal: TCSANOW, and the leave sequence within WriteTimeout.
-void PutBack() {
+// Never waits long for the terminal: TCSANOW, and the leave sequence within `timeout`.
+void PutBack(std::chrono::milliseconds timeout = WriteTimeout) {
   if (!saved.takenOver) return;
   saved.takenOver = 0;
-  if (saved.fullScreen) WriteWithin(saved.output, LeaveSequence, WriteTimeout);
-  if (saved.paletteChanged) WriteWithin(saved.output, ResetPalette, WriteTimeout);
+  if (saved.fullScreen) WriteWithin(saved.output, LeaveSequence, timeout);
+  if (saved.paletteChanged) WriteWithin(saved.output, ResetPalette, timeout);
   saved.paletteChanged = 0;
   tcsetattr(saved.input, TCSANOW, &saved.mode);
 }
@@ -151,7 +153,7 @@ void Suspend(int signal) {
     return;
   }
   const bool wasTakenOver = saved.takenOver;
-  PutBack();
+  PutBack(StopWriteTimeout);
   StopBy(signal);
   if (wasTakenOver) {
     TakeBack();
